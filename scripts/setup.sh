@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs the cross toolchain, Wine, a virtual display and the test tools on Debian 12, and makes
+# sure 32-bit Linux programs (Wine's 32-bit loader) can run. Safe to run again: it only does what is
+# missing.
+set -euo pipefail
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+pkg_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+need=()
+for p in wine wine32:i386 wine64 g++-mingw-w64-i686 xvfb cmake googletest fonts-wine imagemagick \
+         x11-apps zip python3; do
+  pkg_installed "$p" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+# Some virtual machines boot with the kernel's 32-bit compatibility turned off: a 32-bit ELF then
+# fails with "Exec format error", and so does Wine's 32-bit loader. There we run 32-bit programs
+# through qemu's user-mode emulator. Debian 12's qemu 7.2 ignores MAP_FIXED_NOREPLACE, which makes
+# every Wine start take about a minute; the backported qemu honours it and starts Wine in 0.3 s.
+if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  if ! qemu-i386-static --version 2>/dev/null | grep -qE 'version ([89]|[1-9][0-9])\.'; then
+    if [ ! -f /etc/apt/sources.list.d/quorvane-backports.sources ]; then
+      $SUDO tee /etc/apt/sources.list.d/quorvane-backports.sources >/dev/null <<'SRC'
+Types: deb
+URIs: http://deb.debian.org/debian
+Suites: bookworm-backports
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+    fi
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user-static >/dev/null
+  fi
+  fmt=/proc/sys/fs/binfmt_misc
+  [ -e $fmt/register ] || $SUDO mount -t binfmt_misc binfmt_misc $fmt
+  # Registered with F so the interpreter is opened now; drop an older entry that may point at a
+  # replaced binary.
+  [ -e $fmt/qemu-i386 ] && echo -1 | $SUDO tee $fmt/qemu-i386 >/dev/null
+  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+    | $SUDO tee $fmt/register >/dev/null
+  /lib/ld-linux.so.2 --version >/dev/null 2>&1 || { echo "setup: cannot run 32-bit programs" >&2; exit 1; }
+fi

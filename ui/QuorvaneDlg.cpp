@@ -1,0 +1,153 @@
+#include "ui/QuorvaneDlg.h"
+
+#include "discovery/HostDiscovery.h"
+#include "framework/App.h"
+#include "framework/File.h"
+#include "install/LogPath.h"
+#include "res/resource.h"
+#include "ui/AboutDlg.h"
+
+CQuorvaneDlg::CQuorvaneDlg() : CDialog(IDD_MAIN) {
+    m_hIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                              ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON),
+                                              LR_SHARED));
+    m_isWow64 = FALSE;
+    m_uninstallMode = FALSE;
+}
+
+CQuorvaneDlg::~CQuorvaneDlg() = default;
+
+CMessageMap CQuorvaneDlg::GetMessageMap() const {
+    static const MsgEntry map[] = {
+        OnSysCommandEntry<CQuorvaneDlg, &CQuorvaneDlg::OnSysCommand>(),
+        OnMessage<CQuorvaneDlg, &CQuorvaneDlg::OnPaint>(WM_PAINT),
+        OnQueryDragIconEntry<CQuorvaneDlg, &CQuorvaneDlg::OnQueryDragIcon>(),
+        OnClicked<CQuorvaneDlg, &CQuorvaneDlg::OnBrowse32>(IDC_BROWSE32),
+        OnClicked<CQuorvaneDlg, &CQuorvaneDlg::OnBrowse64>(IDC_BROWSE64),
+        OnClicked<CQuorvaneDlg, &CQuorvaneDlg::OnUninstall>(IDC_UNINSTALL),
+        OnClicked<CQuorvaneDlg, &CQuorvaneDlg::OnInstall>(IDOK),
+    };
+    return CMessageMap::Of(map);
+}
+
+void CQuorvaneDlg::DoDataExchange(CDataExchange* dx) {
+    DDX_Control(dx, IDC_HOSTS32, m_hostList32);
+    DDX_Control(dx, IDC_HOSTS64, m_hostList64);
+    DDX_Text(dx, IDC_EXTRA32, m_extraFolder32);
+    DDX_Text(dx, IDC_EXTRA64, m_extraFolder64);
+    DDX_Control(dx, IDC_HOSTS32_LABEL, m_hostsCaption32);
+}
+
+BOOL CQuorvaneDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_logPath = LogPathForExecutable(AfxGetModuleFileName());
+    AddAboutEntry(m_hWnd);
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    if (m_uninstallMode)
+        InitUninstallMode();
+    else
+        InitInstallMode();
+    return TRUE;
+}
+
+BOOL DetectWow64() {
+    BOOL wow64 = FALSE;
+    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+    HMODULE kernel = ::GetModuleHandleA("kernel32");
+    auto isWow64 = kernel ? reinterpret_cast<IsWow64ProcessFn>(
+                                reinterpret_cast<void*>(::GetProcAddress(kernel, "IsWow64Process")))
+                          : nullptr;
+    if (isWow64)
+        isWow64(::GetCurrentProcess(), &wow64);
+    return wow64;
+}
+
+void CQuorvaneDlg::InitInstallMode() {
+    ShowControl(IDC_PICTURE_UNINSTALL, SW_HIDE);
+    m_isWow64 = DetectWow64();
+    FindHostFolders32();
+    for (int i = 0; i < m_hostFolders32.GetSize(); ++i)
+        m_hostList32.AddString(m_hostFolders32[i]);
+    if (m_isWow64) {
+        FindHostFolders64();
+        for (int i = 0; i < m_hostFolders64.GetSize(); ++i)
+            m_hostList64.AddString(m_hostFolders64[i]);
+    } else {
+        for (int id : {IDC_HOSTS64, IDC_EXTRA64, IDC_BROWSE64, IDC_EXTRA64_LABEL, IDC_HOSTS64_LABEL})
+            GetDlgItem(id).EnableWindow(FALSE);
+    }
+    ShowControl(IDC_UNINSTALL, SW_HIDE);
+}
+
+void CQuorvaneDlg::InitUninstallMode() {
+    m_hostsCaption32.SetWindowText("Installed Files");
+    ShowControl(IDC_UNINSTALL, SW_SHOWNORMAL);
+    for (int id : {IDOK, IDC_EXTRA64, IDC_BROWSE64, IDC_EXTRA32, IDC_BROWSE32, IDC_EXTRA32_LABEL, IDC_EXTRA64_LABEL,
+                   IDC_HOSTS64, IDC_HOSTS64_LABEL, IDC_PICTURE64, IDC_PICTURE32})
+        ShowControl(id, SW_HIDE);
+    ShowControl(IDC_PICTURE_UNINSTALL, SW_SHOWNORMAL);
+
+    // The list grows in place: its client width, three times its client height.
+    RECT client;
+    m_hostList32.GetClientRect(&client);
+    m_hostList32.SetWindowPos(nullptr, 0, 0, client.right, client.bottom * 3, SWP_NOMOVE | SWP_NOZORDER);
+
+    ListLogLines(m_logPath, m_hostList32);
+}
+
+void ListLogLines(const CString& logPath, CListBox& list) {
+    CStdioFile file;
+    if (!file.Open(logPath, CStdioFile::modeRead | CStdioFile::typeText))
+        return;
+    try {
+        CString line;
+        while (file.ReadString(line))
+            list.AddString(line);
+        file.Close();
+    } catch (const CFileException& error) {
+        file.Abort();
+        error.ReportError(MB_OK, 0);
+    }
+}
+
+void CQuorvaneDlg::FindHostFolders32() { ScanHostFolders32(m_hostFolders32); }
+
+void CQuorvaneDlg::FindHostFolders64() { ScanHostFolders64(m_hostFolders64); }
+
+void CQuorvaneDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+    } else {
+        CDialog::OnSysCommand(id, lParam);
+    }
+}
+
+void CQuorvaneDlg::OnPaint() {
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    int cxIcon = ::GetSystemMetrics(SM_CXICON);
+    int cyIcon = ::GetSystemMetrics(SM_CYICON);
+    RECT rect;
+    GetClientRect(&rect);
+    int x = (rect.right - rect.left - cxIcon + 1) / 2;
+    int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+    ::DrawIcon(dc, x, y, m_hIcon);
+    ::EndPaint(m_hWnd, &paint);
+}
+
+HCURSOR CQuorvaneDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+void CQuorvaneDlg::OnBrowse32() {}
+
+void CQuorvaneDlg::OnBrowse64() {}
+
+void CQuorvaneDlg::OnUninstall() { OnOK(); }
+
+void CQuorvaneDlg::OnInstall() { OnOK(); }
