@@ -80,7 +80,7 @@ logo '#3a6cc0' '#142e66' '#0b1733' 64-Bit "$out/logo64.bmp"
 # Each arrow is an arc plus a head; the white pass underneath keeps them legible on glass.
 arrows() { # stroke-colour stroke-width
 	awk -v c="$1" -v sw="$2" 'BEGIN {
-		cx = 69.5; cy = 184; R = 25; hw = 11; p = atan2(0, -1) / 180
+		cx = 69.5; cy = 180; R = 28; hw = 12; p = atan2(0, -1) / 180
 		for (k = 0; k < 3; k++) {
 			a = k * 120 - 80; b = a + 78; t = b + 26
 			printf "fill none stroke \"%s\" stroke-width %g path \"M %g,%g A %g,%g 0 0,1 %g,%g\"\n", c, sw,
@@ -93,18 +93,21 @@ arrows() { # stroke-colour stroke-width
 }
 {
 	cat <<'MVG'
-fill "rgba(222,246,250,0.55)" stroke "rgba(70,110,125,0.8)" stroke-width 1.5
-polygon 14,66 125,66 110,276 29,276
-ellipse 69.5,276 40.5,8 0,180
-stroke none rectangle 30,270 109,276
-fill "rgba(255,255,255,0.5)" polygon 22,74 34,76 44,266 36,266
-fill "rgba(255,255,255,0.35)" polygon 108,76 114,74 104,266 100,266
-fill "rgba(150,200,212,0.7)" stroke "rgba(70,110,125,0.8)" ellipse 69.5,66 55.5,12 0,360
-fill none stroke "rgba(255,255,255,0.95)" stroke-width 3 ellipse 69.5,66 55.5,12 0,180
+fill "rgba(214,240,248,0.62)" stroke "rgba(70,110,125,0.85)" stroke-width 1.5
+polygon 16,72 123,72 109,276 30,276
+ellipse 69.5,276 39.5,8 0,180
+stroke none rectangle 31,270 108,276
+fill "rgba(120,170,185,0.35)" polygon 30,262 109,262 109,276 30,276 ellipse 69.5,276 39.5,8 0,180
+stroke "rgba(255,255,255,0.3)" stroke-width 2 line 47,82 53,268 line 92,82 86,268
+stroke none fill "rgba(255,255,255,0.55)" polygon 24,80 35,82 43,262 36,262
+fill "rgba(255,255,255,0.35)" polygon 108,82 114,80 103,262 100,262
+fill "rgba(150,196,210,0.8)" stroke "rgba(70,110,125,0.85)" stroke-width 1.5 ellipse 69.5,72 56,12 0,360
+fill none stroke "rgba(240,252,255,0.95)" stroke-width 4 ellipse 69.5,72 56,12 0,180
+stroke "rgba(240,252,255,0.6)" stroke-width 2 ellipse 69.5,72 56,12 180,360
 stroke-linejoin round
 MVG
-	arrows 'rgba(255,255,255,0.7)' 13
-	arrows '#1f5fc8' 8
+	arrows 'rgba(255,255,255,0.7)' 14
+	arrows '#1f5fc8' 9
 } >"$tmp/bin.mvg"
 $C -size 139x304 'gradient:#dcec78-#9dc23c' \
 	\( -size 139x304 xc:none -fill 'rgba(40,70,0,0.45)' -draw 'ellipse 69.5,280 52,9 0,360' -blur 0x4 \) -composite \
@@ -114,15 +117,15 @@ write_bmp "$tmp/bin.png" "$out/wastebin.bmp"
 # Icon: the window with a down arrow for "install", drawn at 256 and scaled down.
 # Small sizes get a fatter arrow outline, and 16-colour ones skip the gloss,
 # which would only turn into muddy bands.
-icon() { # gloss-opacity outline-width dest
+icon() { # gloss-opacity outline-width arrow-scale dest
 	window 256x256 10 10 214 214 "$tmp/w.png" "$1"
-	$C "$tmp/w.png" -fill '#1c2a48' -stroke white -strokewidth "$2" \
-		-draw 'stroke-linejoin round polygon 176,122 224,122 224,182 248,182 200,244 152,182 176,182' "$3"
+	$C "$tmp/w.png" -fill '#1c2a48' -stroke white -strokewidth "$2" -draw "stroke-linejoin round
+		translate 200,244 scale $3,$3 polygon -24,-122 24,-122 24,-62 48,-62 0,0 -48,-62 -24,-62" "$4"
 }
-icon 0.35 10 "$tmp/big.png"
-icon 0.35 22 "$tmp/small.png"
-icon 0 14 "$tmp/flat-big.png"
-icon 0 22 "$tmp/flat-small.png"
+icon 0.35 10 1 "$tmp/big.png"
+icon 0.35 20 1.15 "$tmp/small.png"
+icon 0 14 1 "$tmp/flat-big.png"
+icon 0 20 1.15 "$tmp/flat-small.png"
 $C "$tmp/big.png" -define png:exclude-chunks=date,time -strip "PNG32:$tmp/256.png"
 for s in 16 24 32 48; do
 	m=$([ $s -ge 32 ] && echo big || echo small)

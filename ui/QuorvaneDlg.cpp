@@ -144,10 +144,3 @@ void CQuorvaneDlg::OnPaint() {
 
 HCURSOR CQuorvaneDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
-void CQuorvaneDlg::OnBrowse32() {}
-
-void CQuorvaneDlg::OnBrowse64() {}
-
-void CQuorvaneDlg::OnUninstall() { OnOK(); }
-
-void CQuorvaneDlg::OnInstall() { OnOK(); }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit tests and end-to-end tests under Wine (64-bit and
+# 32-bit Windows) on a virtual display, plus checks of the built file. Extra arguments go to ctest
+# (for example -L unit, or -R 'win64\.Layout').
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${QV_BUILD_DIR:-$here/build}
+bash "$here/scripts/setup.sh"
+source "$here/scripts/wine-env.sh"
+
+echo "== build"
+qv_build "$build"
+qv_setup_root
+trap qv_teardown EXIT
+qv_start_display
+echo "== preparing Wine prefixes (64-bit and 32-bit Windows) on display $DISPLAY"
+qv_make_prefix 64
+qv_make_prefix 32
+echo "== tests"
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 300 "$@"

@@ -1,0 +1,66 @@
+# Shared by the test and demo scripts: a throwaway folder with a 64-bit and a 32-bit Wine prefix,
+# a virtual display, and helpers to run Wine there as an unprivileged user when we are root.
+# Source it; it defines functions only.
+
+qv_as_user() {
+  if [ "$(id -u)" -eq 0 ]; then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$QV_TEST_ROOT/home" "$@"
+  else
+    env HOME="$QV_TEST_ROOT/home" "$@"
+  fi
+}
+
+qv_wine() { # qv_wine BITS program args...
+  local bits=$1; shift
+  qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" WINEDEBUG=-all DISPLAY="$DISPLAY" wine "$@"
+}
+
+qv_start_display() {
+  local fd_file="$QV_TEST_ROOT/display"
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$fd_file" >/dev/null 2>&1 &
+  QV_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$fd_file" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(tr -d '\n' <"$fd_file")"
+}
+
+qv_make_prefix() { # qv_make_prefix BITS
+  local bits=$1 arch=win64
+  [ "$bits" = 32 ] && arch=win32
+  qv_as_user WINEARCH=$arch WINEPREFIX="$QV_TEST_ROOT/prefix$bits" WINEDEBUG=-all DISPLAY="$DISPLAY" \
+    wineboot -i </dev/null >/dev/null 2>&1
+  # The prefix's virtual desktop gives windows a frame and a title bar for screenshots.
+  qv_wine "$bits" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
+  qv_wine "$bits" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+  # One server per prefix for the whole run, detached from our output.
+  qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" wineserver -p </dev/null >/dev/null 2>&1 || true
+  qv_wine "$bits" cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+qv_setup_root() {
+  QV_TEST_ROOT=$(mktemp -d /tmp/quorvane.XXXXXX)
+  export QV_TEST_ROOT
+  chmod 755 "$QV_TEST_ROOT"
+  mkdir -p "$QV_TEST_ROOT/home"
+  [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$QV_TEST_ROOT"
+  return 0
+}
+
+qv_teardown() {
+  for bits in 64 32; do
+    [ -d "$QV_TEST_ROOT/prefix$bits" ] && qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" wineserver -k >/dev/null 2>&1
+  done
+  [ -n "${QV_XVFB_PID:-}" ] && kill "$QV_XVFB_PID" 2>/dev/null
+  [ -n "${QV_KEEP_ROOT:-}" ] || rm -rf "$QV_TEST_ROOT"
+}
+
+qv_build() { # qv_build BUILD_DIR
+  local here build=$1
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=ON >/dev/null
+  cmake --build "$build" -j2 -- --no-print-directory >/dev/null
+}
