@@ -39,6 +39,8 @@ const Case kCases[] = {
     {"CarriageReturnAfterSwitch", P " /x\r", true},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class UninstallSwitch : public ::testing::TestWithParam<Case> {};
 
 TEST_P(UninstallSwitch, SelectsTheMode) {
