@@ -1,0 +1,226 @@
+// The chooser's path test: names of levels, the form of a path, and level-by-level creation in
+// real folders under a unique temporary folder.
+#include "TestSupport.h"
+
+#include <io.h>
+
+#include <string>
+#include <vector>
+
+#include "folders/FolderCheck.h"
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    bool valid;
+};
+
+TEST(FolderName, Table) {
+    const NameCase cases[] = {
+        {"Plugins", true},      {"my plugins", true},  {"a.b", true},          {"CON", true},
+        {"#%&'()+,;=@[]^`{}~", true},                  {"x", true},            {"", false},
+        {" lead", false},       {"trail ", false},     {"\tlead", false},      {"trail\t", false},
+        {".cache", false},      {"name.", false},      {".", false},           {"..", false},
+        {"a\"b", false},        {"a*b", false},        {"a/b", false},         {"a:b", false},
+        {"a<b", false},         {"a>b", false},        {"a?b", false},         {"a\\b", false},
+        {"a|b", false},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(c.valid, IsValidFolderName(c.name)) << "name \"" << c.name << "\"";
+    EXPECT_FALSE(IsValidFolderName(nullptr));
+}
+
+TEST(FolderName, DoubleByteTrailBytesAreNotSeparators) {
+    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    // Trail bytes 0x5C and 0x7C equal a backslash and a vertical bar.
+    EXPECT_TRUE(IsValidFolderName("\x95\x5C"));
+    EXPECT_TRUE(IsValidFolderName("a\x83\x7C"));
+    EXPECT_FALSE(IsValidFolderName("\x95\x5C|"));
+    EXPECT_EQ(0, CheckOrCreateFolder("C:\\\x95\x5C", true));
+    EXPECT_EQ(0, CheckOrCreateFolder("C:\\\x95\x5C" "a\\b", true));
+    EXPECT_EQ(1, CheckOrCreateFolder("C:\\\x95\x5C\\", true));
+    // The second character is 'x', not the trail byte of the first.
+    EXPECT_EQ(1, CheckOrCreateFolder("\x95\x5Cx", true));
+}
+
+// A unique folder under the user's temporary folder, removed with everything in it.
+class TempRoot {
+public:
+    TempRoot() {
+        char temp[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, temp);
+        std::string base = temp;
+        if (!base.empty() && base.back() == '\\')
+            base.pop_back();
+        for (unsigned n = ::GetTickCount() ^ ::GetCurrentProcessId();; ++n) {
+            m_path = base + "\\qvfold-" + std::to_string(n);
+            if (::CreateDirectoryA(m_path.c_str(), nullptr))
+                break;
+        }
+    }
+    ~TempRoot() { RemoveTree(m_path); }
+    const std::string& path() const { return m_path; }
+
+private:
+    static void RemoveTree(const std::string& folder) {
+        WIN32_FIND_DATAA entry;
+        HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = entry.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                std::string full = folder + "\\" + name;
+                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveTree(full);
+                else
+                    ::DeleteFileA(full.c_str());
+            } while (::FindNextFileA(find, &entry));
+            ::FindClose(find);
+        }
+        ::RemoveDirectoryA(folder.c_str());
+    }
+    std::string m_path;
+};
+
+bool Exists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
+
+void MakeFile(const std::string& path) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
+    ::CloseHandle(file);
+}
+
+// A drive letter that the system does not map.
+std::string MissingDriveRoot() {
+    DWORD drives = ::GetLogicalDrives();
+    for (char letter = 'Y'; letter > 'D'; --letter)
+        if (!(drives & (1u << (letter - 'A'))))
+            return std::string(1, letter) + ":\\";
+    return std::string();
+}
+
+struct PathCase {
+    std::string path; // "@" at the start stands for the temporary folder
+    int check;        // result with checkOnly true
+    int create;       // result with checkOnly false
+    std::vector<const char*> existAfter;
+    std::vector<const char*> absentAfter;
+};
+
+class CheckOrCreate : public ::testing::Test {
+protected:
+    std::string At(const std::string& path) const {
+        return !path.empty() && path[0] == '@' ? m_root.path() + path.substr(1) : path;
+    }
+    void RunTable(const std::vector<PathCase>& cases) {
+        for (const PathCase& c : cases) {
+            std::string path = At(c.path);
+            EXPECT_EQ(c.check, CheckOrCreateFolder(path.c_str(), true)) << "check " << path;
+            for (const char* absent : c.absentAfter)
+                EXPECT_FALSE(Exists(At(absent))) << "check mode created " << absent;
+            EXPECT_EQ(c.create, CheckOrCreateFolder(path.c_str(), false)) << "create " << path;
+            for (const char* present : c.existAfter)
+                EXPECT_TRUE(Exists(At(present))) << present << " after " << path;
+            for (const char* absent : c.absentAfter)
+                EXPECT_FALSE(Exists(At(absent))) << absent << " after " << path;
+        }
+    }
+    TempRoot m_root;
+};
+
+TEST_F(CheckOrCreate, FormOfThePath) {
+    RunTable({
+        {"", 1, 1, {}, {}},
+        {"Temp", 1, 1, {}, {}},
+        {"C", 1, 1, {}, {}},
+        {"C:", 1, 1, {}, {}},
+        {"C:/", 1, 1, {}, {}},
+        {"C:/Windows", 1, 1, {}, {}},
+        {"1:\\x", 1, 1, {}, {}},
+        {"C:\\", 0, 0, {}, {}},
+        {"c:\\windows", 0, 0, {}, {}},
+    });
+    EXPECT_EQ(1, CheckOrCreateFolder(nullptr, true));
+    EXPECT_EQ(1, CheckOrCreateFolder(nullptr, false));
+}
+
+TEST_F(CheckOrCreate, MissingDriveRootPassesTheFormButCannotBeCreated) {
+    std::string root = MissingDriveRoot();
+    ASSERT_FALSE(root.empty());
+    EXPECT_EQ(0, CheckOrCreateFolder(root.c_str(), true));
+    EXPECT_EQ(2, CheckOrCreateFolder(root.c_str(), false));
+    EXPECT_EQ(2, CheckOrCreateFolder((root + "sub").c_str(), false));
+}
+
+TEST_F(CheckOrCreate, NamesOfTheLevels) {
+    RunTable({
+        {"@\\trail\\", 1, 1, {"@\\trail"}, {}},
+        {"@\\dbl\\\\x", 1, 1, {"@\\dbl"}, {}},
+        {"@\\\\first", 1, 1, {}, {}},
+        {"@\\ lead", 1, 1, {}, {"@\\ lead"}},
+        {"@\\spaced ", 1, 1, {}, {"@\\spaced"}},
+        {"@\\\ttab", 1, 1, {}, {"@\\\ttab"}},
+        {"@\\tab\t", 1, 1, {}, {"@\\tab\t"}},
+        {"@\\.cache", 1, 1, {}, {"@\\.cache"}},
+        {"@\\name.", 1, 1, {}, {"@\\name"}},
+        {"@\\with space", 0, 0, {"@\\with space"}, {}},
+        {"@\\slash/inside", 1, 1, {}, {"@\\slash"}},
+        {"@\\kept\\bad.", 1, 1, {"@\\kept"}, {"@\\kept\\bad"}},
+    });
+}
+
+TEST_F(CheckOrCreate, LevelsAreCreatedOuterFirst) {
+    ASSERT_TRUE(::CreateDirectoryA(At("@\\exists").c_str(), nullptr));
+    MakeFile(At("@\\file.txt"));
+    RunTable({
+        {"@\\one\\two", 0, 0, {"@\\one", "@\\one\\two"}, {}},
+        {"@\\exists", 0, 0, {"@\\exists"}, {}},
+        {"@\\exists\\deeper\\still", 0, 0, {"@\\exists\\deeper\\still"}, {}},
+        {"@\\file.txt", 0, 0, {"@\\file.txt"}, {}},
+        {"@\\file.txt\\sub", 0, 2, {"@\\file.txt"}, {"@\\file.txt\\sub"}},
+    });
+    // Check mode alone creates nothing.
+    EXPECT_EQ(0, CheckOrCreateFolder(At("@\\three\\four").c_str(), true));
+    EXPECT_FALSE(Exists(At("@\\three")));
+}
+
+TEST_F(CheckOrCreate, MissingNetworkPath) {
+    EXPECT_EQ(0, CheckOrCreateFolder("\\\\nosuchserver\\share\\x", true));
+    EXPECT_EQ(2, CheckOrCreateFolder("\\\\nosuchserver\\share\\x", false));
+}
+
+TEST_F(CheckOrCreate, PathsOfUpTo259Characters) {
+    std::string fits = "C:\\" + std::string(256, 'a');
+    ASSERT_EQ(259u, fits.size());
+    EXPECT_EQ(0, CheckOrCreateFolder(fits.c_str(), true));
+    EXPECT_EQ(1, CheckOrCreateFolder((fits + "a").c_str(), true));
+    EXPECT_EQ(1, CheckOrCreateFolder((fits + "a").c_str(), false));
+}
+
+// Changes the current directory for one test and puts it back.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& folder) {
+        ::GetCurrentDirectoryA(MAX_PATH, m_saved);
+        ::SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentDirectory() { ::SetCurrentDirectoryA(m_saved); }
+
+private:
+    char m_saved[MAX_PATH] = "";
+};
+
+TEST_F(CheckOrCreate, OneOrTwoCharactersAreAcceptedOnlyWhenTheyExist) {
+    ASSERT_TRUE(::CreateDirectoryA(At("@\\e").c_str(), nullptr));
+    CurrentDirectory inRoot(m_root.path());
+    RunTable({
+        {"\\", 0, 0, {}, {}},
+        {"e\\", 0, 0, {}, {}},
+        {"x\\", 0, 2, {}, {"@\\x"}},
+        {"\\x", 0, 2, {}, {}},
+    });
+}
+
+} // namespace
