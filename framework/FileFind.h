@@ -27,4 +27,6 @@ private:
     CString m_root;
     WIN32_FIND_DATAA m_current = {};
     WIN32_FIND_DATAA m_next = {};
+    // Patterns too long for the narrow calls are searched with the wide ones.
+    bool m_wide = false;
 };

@@ -1,0 +1,93 @@
+#include "install/Install.h"
+
+#include "framework/FileFind.h"
+#include "install/InstallLog.h"
+#include "install/PathOps.h"
+
+namespace {
+
+void InstallPass(const CStringArray& payload, const CStringArray& folders, CInstallLog& log,
+                 InstallResult& result) {
+    for (int f = 0; f < folders.GetSize(); ++f) {
+        for (int p = 0; p < payload.GetSize(); ++p) {
+            CString destination = DestinationFor(folders[f], payload[p]);
+            if (destination.IsEmpty())
+                continue;
+            ++result.copiesAttempted;
+            if (!CopyPath(payload[p], destination)) {
+                DWORD error = ::GetLastError();
+                if (++result.copiesFailed <= kListedCopyFailures)
+                    result.firstFailures.push_back({destination, error});
+            }
+            log.AddLine(destination);
+        }
+    }
+}
+
+} // namespace
+
+void CollectPayload(const CString& pattern, CStringArray& payload) {
+    CFileFind finder;
+    if (!finder.FindFile(pattern, 0))
+        return;
+    BOOL more;
+    do {
+        // The entry made current by the last call still counts.
+        more = finder.FindNextFile();
+        CString path = finder.GetFilePath();
+        if (!finder.GetFileName().IsEmpty() && !finder.IsDots() && !finder.IsDirectory())
+            payload.Add(path);
+    } while (more);
+    finder.Close();
+}
+
+CString DestinationFor(const CString& folder, const CString& filePath) {
+    int slash = filePath.ReverseFind('\\');
+    if (slash < 0 || slash == filePath.GetLength() - 1)
+        return CString();
+    CString base = folder;
+    if (!base.IsEmpty() && base.ReverseFind('\\') == base.GetLength() - 1)
+        base = base.Left(base.GetLength() - 1);
+    return base + "\\" + filePath.Mid(slash + 1);
+}
+
+InstallResult InstallPayload(const CString& logPath, const CString& exeFolder, const CStringArray& folders32,
+                             bool isWow64, const CStringArray& folders64) {
+    InstallResult result;
+    CInstallLog log;
+    result.logOpened = log.Open(logPath);
+    result.logError = log.OpenError();
+
+    CStringArray payload;
+    CollectPayload(exeFolder + "\\plugin32\\*.*", payload);
+    InstallPass(payload, folders32, log, result);
+    if (isWow64) {
+        payload.RemoveAll();
+        CollectPayload(exeFolder + "\\plugin64\\*.*", payload);
+        InstallPass(payload, folders64, log, result);
+    }
+    log.Close();
+    return result;
+}
+
+CString InstallWarningText(const InstallResult& result, const CString& logPath) {
+    CString text;
+    if (result.copiesFailed > 0) {
+        text.Format("%d of %d plug-in files could not be copied:\n", result.copiesFailed, result.copiesAttempted);
+        for (const CopyFailure& failure : result.firstFailures)
+            text += "\n" + failure.destination + "\n    " + SystemErrorText(failure.error);
+        if (result.copiesFailed > static_cast<int>(result.firstFailures.size())) {
+            CString more;
+            more.Format("\n\nand %d more.", result.copiesFailed - static_cast<int>(result.firstFailures.size()));
+            text += more;
+        }
+    }
+    if (!result.logOpened && result.copiesAttempted > 0) {
+        if (!text.IsEmpty())
+            text += "\n\n";
+        text += "The list of installed files could not be written to\n" + logPath + "\n    " +
+                SystemErrorText(result.logError) +
+                "\n\nUn-Install will not be able to remove the files that were installed.";
+    }
+    return text;
+}

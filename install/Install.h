@@ -1,0 +1,36 @@
+// The install: every payload file into every listed folder, each attempted copy logged.
+#pragma once
+
+#include <vector>
+
+#include "framework/String.h"
+
+struct CopyFailure {
+    CString destination;
+    DWORD error;
+};
+
+struct InstallResult {
+    bool logOpened = false;
+    DWORD logError = 0;
+    int copiesAttempted = 0;
+    int copiesFailed = 0;
+    // The first few failures, in the order they happened; copiesFailed counts them all.
+    std::vector<CopyFailure> firstFailures;
+};
+
+// How many failed copies the warning names one by one.
+const int kListedCopyFailures = 5;
+
+// Full paths of the entries of a folder search that are not folders, in the order the search
+// yields them.
+void CollectPayload(const CString& pattern, CStringArray& payload);
+// The folder less one trailing backslash, a backslash and the file's name (the part of its path
+// after the last backslash); empty when the path has no backslash, as there is then no name.
+CString DestinationFor(const CString& folder, const CString& filePath);
+// Opens the log, copies <exeFolder>\plugin32 into the 32-bit folders and, under WOW64,
+// <exeFolder>\plugin64 into the 64-bit folders, logging each destination after its copy.
+InstallResult InstallPayload(const CString& logPath, const CString& exeFolder, const CStringArray& folders32,
+                             bool isWow64, const CStringArray& folders64);
+// The warning for failed copies or a log that could not be written; empty when there is none.
+CString InstallWarningText(const InstallResult& result, const CString& logPath);

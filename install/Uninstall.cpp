@@ -1,0 +1,83 @@
+#include "install/Uninstall.h"
+
+#include <string>
+
+#include "install/PathOps.h"
+
+namespace {
+
+// True when the line names no file any more: removed now, already gone, a folder or empty.
+bool RemoveListedFile(const CString& line) {
+    if (DeletePath(line))
+        return true;
+    DWORD attributes = PathAttributes(line);
+    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Writes the lines beside the log and moves them over it, so the log is never left half written;
+// on any failure the log stays as it was.
+bool RewriteLog(const CString& logPath, const CStringArray& lines) {
+    std::string content;
+    for (int i = 0; i < lines.GetSize(); ++i)
+        content += lines[i].str() + "\r\n";
+    CString tempPath = logPath + ".tmp";
+    CFileHandle temp(OpenPath(tempPath, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_FLAG_WRITE_THROUGH));
+    if (!temp.IsValid())
+        return false;
+    DWORD written = 0;
+    bool ok = ::WriteFile(temp.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+              written == content.size() && ::FlushFileBuffers(temp.Get());
+    ok = temp.Close() && ok;
+    ok = ok && ReplacePath(tempPath, logPath);
+    if (!ok)
+        DeletePath(tempPath);
+    return ok;
+}
+
+} // namespace
+
+UninstallResult UninstallFiles(const CString& logPath) {
+    UninstallResult result;
+    const CString path = logPath;
+    try {
+        CStdioFile reader;
+        HANDLE handle = OpenPath(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+        // A log that cannot be opened is left alone: nothing was removed by it.
+        if (handle == INVALID_HANDLE_VALUE)
+            return result;
+        reader.Attach(handle, path);
+        result.logOpened = true;
+        CString line;
+        while (reader.ReadString(line)) {
+            if (!RemoveListedFile(line))
+                result.remaining.Add(line);
+        }
+        reader.Close();
+    } catch (const CFileException& error) {
+        // Lines after the error were not processed; the whole log stays for another run.
+        result.error = error;
+        return result;
+    }
+    if (result.remaining.IsEmpty())
+        result.logRemoved = DeletePath(path) != FALSE;
+    else
+        result.logRewritten = RewriteLog(path, result.remaining);
+    return result;
+}
+
+CString UninstallWarningText(const UninstallResult& result) {
+    const int count = result.remaining.GetSize();
+    if (count == 0)
+        return CString();
+    CString text = count == 1 ? "This file could not be removed; it is in use or read-only:\n"
+                              : "These files could not be removed; they are in use or read-only:\n";
+    for (int i = 0; i < count && i < kListedRemainingFiles; ++i)
+        text += "\n" + result.remaining[i];
+    if (count > kListedRemainingFiles) {
+        CString more;
+        more.Format("\nand %d more.", count - kListedRemainingFiles);
+        text += more;
+    }
+    text += "\n\nPlease close the programs that use them and run Un-Install again.";
+    return text;
+}

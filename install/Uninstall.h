@@ -1,0 +1,27 @@
+// The uninstall: removes every file install.log names, then the log, keeping in the log the lines
+// of files that are still there so that Un-Install can be run again.
+#pragma once
+
+#include <optional>
+
+#include "framework/File.h"
+#include "framework/String.h"
+
+struct UninstallResult {
+    bool logOpened = false;
+    // The log was removed, or rewritten to hold only the lines in remaining.
+    bool logRemoved = false;
+    bool logRewritten = false;
+    // Lines whose file could not be removed and still exists, in log order.
+    CStringArray remaining;
+    // A read or close error of the log; the log is then left as it was.
+    std::optional<CFileException> error;
+};
+
+// How many remaining files the warning names one by one.
+const int kListedRemainingFiles = 10;
+
+// Reads the log as it is on the disk now, removing each named file as its line is read.
+UninstallResult UninstallFiles(const CString& logPath);
+// The request to close the programs that hold the remaining files; empty when there are none.
+CString UninstallWarningText(const UninstallResult& result);

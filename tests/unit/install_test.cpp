@@ -1,0 +1,268 @@
+// The install against real folders: install.log compared byte for byte, the copies checked by
+// their content.
+#include "TestSupport.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "install/Install.h"
+#include "install/PathOps.h"
+#include "install_test_support.h"
+
+namespace {
+
+using namespace qvtest;
+
+struct InstallCase {
+    const char* name;
+    // Payload entries, "|" between them: "h:", "s:" or "r:" before a name makes the file hidden,
+    // system or read-only; a trailing backslash makes a sub-folder. Null: no payload folder.
+    const char* payload32;
+    const char* payload64;
+    const char* folders32;
+    bool wow64;
+    const char* folders64;
+    // Folders made before the install, and files already there ("r:" read-only) holding "old".
+    const char* existing;
+    const char* preexisting;
+    const char* earlierLog; // null: no log before the install
+    bool holdLog;           // the log is held open by another handle during the install
+    const char* logAt;      // null: beside the payload folders
+    // The log afterwards (null: absent); {1}, {2}... stand for the plugin32 files in search order.
+    const char* expectedLog;
+    const char* copied; // destinations that must hold their payload file's bytes
+    const char* absent; // paths that must not exist afterwards
+    int failedCopies;
+    bool logOpened;
+    bool warns;
+};
+
+std::vector<std::string> Split(const char* list) {
+    std::vector<std::string> items;
+    if (!list || !*list)
+        return items;
+    std::string text(list);
+    for (size_t start = 0;;) {
+        size_t bar = text.find('|', start);
+        items.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            return items;
+        start = bar + 1;
+    }
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+
+std::string Payload(const std::string& name) { return "payload:" + name; }
+
+void MakePayload(const std::string& folder, const char* entries) {
+    if (!entries)
+        return;
+    MakeFolder(folder);
+    for (std::string entry : Split(entries)) {
+        DWORD attributes = 0;
+        if (entry.size() > 2 && entry[1] == ':') {
+            attributes = entry[0] == 'h' ? FILE_ATTRIBUTE_HIDDEN
+                         : entry[0] == 's' ? FILE_ATTRIBUTE_SYSTEM
+                                           : FILE_ATTRIBUTE_READONLY;
+            entry = entry.substr(2);
+        }
+        if (entry.back() == '\\') {
+            MakeFolder(folder + "\\" + entry.substr(0, entry.size() - 1));
+            continue;
+        }
+        WriteBytes(folder + "\\" + entry, Payload(entry));
+        if (attributes)
+            ::SetFileAttributesA((folder + "\\" + entry).c_str(), attributes);
+    }
+}
+
+// The files of a folder in the order the system's own search yields them.
+std::vector<std::string> SearchOrder(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(entry.cFileName);
+    } while (::FindNextFileA(find, &entry));
+    ::FindClose(find);
+    return names;
+}
+
+std::string Resolve(const char* text, const std::string& root, const std::vector<std::string>& order) {
+    std::string result = Expand(text, root);
+    for (size_t i = 0; i < order.size(); ++i) {
+        std::string mark = "{" + std::to_string(i + 1) + "}";
+        for (size_t at; (at = result.find(mark)) != std::string::npos;)
+            result.replace(at, mark.size(), order[i]);
+    }
+    return result;
+}
+
+CStringArray Folders(const char* list, const std::string& root) {
+    CStringArray folders;
+    for (const std::string& folder : Split(list))
+        folders.Add(Expand(folder, root).c_str());
+    return folders;
+}
+
+void RunCase(const InstallCase& c) {
+    TempFolder temp;
+    const std::string& root = temp.path();
+    const std::string app = temp / "app";
+    MakeFolder(app);
+    MakePayload(app + "\\plugin32", c.payload32);
+    MakePayload(app + "\\plugin64", c.payload64);
+    for (const std::string& folder : Split(c.existing))
+        MakeFolder(Expand(folder, root));
+    for (std::string file : Split(c.preexisting)) {
+        bool readOnly = file.compare(0, 2, "r:") == 0;
+        file = Expand(readOnly ? file.substr(2) : file, root);
+        WriteBytes(file, "old");
+        if (readOnly)
+            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    const std::string log = c.logAt ? Expand(c.logAt, root) : app + "\\install.log";
+    if (c.earlierLog)
+        WriteBytes(log, Expand(c.earlierLog, root));
+    std::optional<InUse> holder;
+    if (c.holdLog) {
+        holder.emplace(log);
+        ASSERT_TRUE(holder->held());
+    }
+    const std::vector<std::string> order = SearchOrder(app + "\\plugin32");
+
+    InstallResult result = InstallPayload(log.c_str(), app.c_str(), Folders(c.folders32, root), c.wow64,
+                                          Folders(c.folders64, root));
+    holder.reset();
+
+    std::optional<std::string> written = ReadBytes(log);
+    if (c.expectedLog) {
+        ASSERT_TRUE(written.has_value()) << "no log at " << log;
+        EXPECT_EQ(Resolve(c.expectedLog, root, order), *written);
+    } else {
+        EXPECT_FALSE(written.has_value()) << "log: " << written.value_or("");
+    }
+    for (const std::string& destination : Split(c.copied)) {
+        std::string path = Resolve(destination.c_str(), root, order);
+        EXPECT_EQ(Payload(NameOf(path)), ReadBytes(path).value_or("<missing>")) << path;
+    }
+    for (const std::string& path : Split(c.absent))
+        EXPECT_FALSE(Exists(Expand(path, root))) << path;
+    EXPECT_EQ(c.failedCopies, result.copiesFailed);
+    EXPECT_EQ(c.logOpened, result.logOpened);
+    EXPECT_EQ(c.warns, !InstallWarningText(result, log.c_str()).IsEmpty());
+}
+
+void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
+
+class InstallTable : public ::testing::TestWithParam<InstallCase> {};
+
+TEST_P(InstallTable, WritesTheLog) { RunCase(GetParam()); }
+
+std::string CaseName(const ::testing::TestParamInfo<InstallCase>& info) { return info.param.name; }
+
+// clang-format off
+const InstallCase kEdgeCases[] = {
+    {"EmptyListsGiveAnEmptyLog", "a.8bf", nullptr, "", false, "", "", "", nullptr, false, nullptr,
+     "", "", "", 0, true, false},
+    {"TwoFilesAndASubFolderIntoTwoFolders", "a.8bf|b.8bf|sub\\", nullptr, "%T\\d1|%T\\d2", false, "",
+     "%T\\d1|%T\\d2", "", nullptr, false, nullptr,
+     "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n%T\\d2\\{1}\r\n%T\\d2\\{2}\r\n",
+     "%T\\d1\\a.8bf|%T\\d1\\b.8bf|%T\\d2\\a.8bf|%T\\d2\\b.8bf", "%T\\d1\\sub|%T\\d2\\sub", 0, true, false},
+    {"NotUnderWow64Plugin64IsLeftAlone", "a.8bf", "x.8bf", "%T\\d1", false, "%T\\d64", "%T\\d1|%T\\d64", "",
+     nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "%T\\d64\\x.8bf", 0, true, false},
+    {"UnderWow64The32BitPassComesFirst", "a.8bf", "x.8bf", "%T\\d1", true, "%T\\d64|%T\\d1", "%T\\d1|%T\\d64",
+     "", nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n%T\\d64\\x.8bf\r\n%T\\d1\\x.8bf\r\n",
+     "%T\\d1\\a.8bf|%T\\d64\\x.8bf|%T\\d1\\x.8bf", "", 0, true, false},
+    {"UnderWow64WithPlugin64Missing", "a.8bf", nullptr, "%T\\d1", true, "%T\\d64", "%T\\d1|%T\\d64", "",
+     nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"UnderWow64WithPlugin64Empty", "a.8bf", "", "%T\\d1", true, "%T\\d64", "%T\\d1|%T\\d64", "",
+     nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"DriveRootGivesNoDoubledBackslash", "qv-drive-root-case.8bf", nullptr, "C:\\", false, "", "", "",
+     nullptr, false, nullptr, "C:\\qv-drive-root-case.8bf\r\n", "C:\\qv-drive-root-case.8bf", "", 0, true,
+     false},
+    {"TrailingBackslashIsDropped", "a.8bf", nullptr, "%T\\d1\\", false, "", "%T\\d1", "", nullptr, false,
+     nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"OnlyOneOfTwoTrailingBackslashesIsDropped", "a.8bf", nullptr, "%T\\d1\\\\", false, "", "%T\\d1", "",
+     nullptr, false, nullptr, "%T\\d1\\\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"TrailingSlashStays", "a.8bf", nullptr, "%T\\d1/", false, "", "%T\\d1", "", nullptr, false, nullptr,
+     "%T\\d1/\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"MissingDestinationFolderIsStillLogged", "a.8bf", nullptr, "%T\\none|%T\\d1", false, "", "%T\\d1", "",
+     nullptr, false, nullptr, "%T\\none\\a.8bf\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "%T\\none", 1, true,
+     true},
+    {"WritableFileOfTheSameNameIsReplaced", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "%T\\d1\\a.8bf",
+     nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"ReadOnlyFileOfTheSameNameFailsAndIsLogged", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1",
+     "r:%T\\d1\\a.8bf", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n", "%T\\d1\\b.8bf", "", 1,
+     true, true},
+    {"OneFolderInTwoFormsIsCopiedAndLoggedTwice", "a.8bf|b.8bf", nullptr, "%T\\d1|%T\\d1\\", false, "",
+     "%T\\d1", "", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n",
+     "%T\\d1\\a.8bf|%T\\d1\\b.8bf", "", 0, true, false},
+    {"HiddenSystemAndReadOnlyPayloadFilesAreCopied", "h:hid.8bf|s:sys.8bf|r:ro.8bf", nullptr, "%T\\d1", false,
+     "", "%T\\d1", "", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n%T\\d1\\{3}\r\n",
+     "%T\\d1\\hid.8bf|%T\\d1\\sys.8bf|%T\\d1\\ro.8bf", "", 0, true, false},
+    {"LogThatCannotBeCreatedStillCopiesAndWarns", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", nullptr,
+     false, "%T\\nolog\\install.log", nullptr, "%T\\d1\\a.8bf", "", 0, false, true},
+    {"LogInUseStillCopiesAndWarns", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", "", true, nullptr,
+     "", "%T\\d1\\a.8bf", "", 0, false, true},
+    {"LogInUseWithNothingToCopyNeedsNoWarning", "a.8bf", nullptr, "", false, "", "", "", "", true, nullptr,
+     "", "", "", 0, false, false},
+};
+
+// An install over the log of an earlier one.
+const InstallCase kReinstallCases[] = {
+    {"EarlierLinesStayNewOnesFollow", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
+     "C:\\old\\x.8bf\r\n", false, nullptr, "C:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true,
+     false},
+    {"UnendedLastLineIsEndedFirst", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", "C:\\old\\x.8bf",
+     false, nullptr, "C:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"LinesTheEarlierLogHoldsAreNotRepeated", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
+     "%T\\d1\\b.8bf\r\nC:\\old\\x.8bf\r\n", false, nullptr,
+     "%T\\d1\\b.8bf\r\nC:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf|%T\\d1\\b.8bf", "", 0, true, false},
+    {"SameInstallAgainLeavesTheLogAsItWas", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
+     "%T\\d1\\a.8bf\r\n", false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"SameInstallOverAnUnendedLogLeavesItAsItWas", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
+     "%T\\d1\\a.8bf", false, nullptr, "%T\\d1\\a.8bf", "%T\\d1\\a.8bf", "", 0, true, false},
+    {"LineFeedOnlyLinesAreRecognised", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
+     "%T\\d1\\a.8bf\n", false, nullptr, "%T\\d1\\a.8bf\n%T\\d1\\b.8bf\r\n", "%T\\d1\\b.8bf", "", 0, true, false},
+    {"NoLineWrittenLeavesTheEarlierLogByteForByte", "a.8bf", nullptr, "", false, "", "", "", "x\r\n\r\ny", false,
+     nullptr, "x\r\n\r\ny", "", "", 0, true, false},
+    {"RepeatsWithinOneInstallAreStillWrittenTwice", "a.8bf|b.8bf", nullptr, "%T\\d1|%T\\d1\\", false, "",
+     "%T\\d1", "", "%T\\d1\\a.8bf\r\n", false, nullptr, "%T\\d1\\a.8bf\r\n%T\\d1\\b.8bf\r\n%T\\d1\\b.8bf\r\n",
+     "%T\\d1\\b.8bf", "", 0, true, false},
+    {"LineDifferingInCaseIsANewLine", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", "%T\\D1\\A.8BF\r\n",
+     false, nullptr, "%T\\D1\\A.8BF\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+};
+
+// 0x95 0x5C is one character of code page 932 whose second byte equals a backslash.
+const InstallCase kDoubleByteCases[] = {
+    {"DoubleByteFileNameIsTakenWhole", "\x95\x5C.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", nullptr,
+     false, nullptr, "%T\\d1\\\x95\x5C.8bf\r\n", "%T\\d1\\\x95\x5C.8bf", "", 0, true, false},
+    {"DoubleByteFolderEndKeepsItsSecondByte", "a.8bf", nullptr, "%T\\\x95\x5C", false, "", "%T\\\x95\x5C", "",
+     nullptr, false, nullptr, "%T\\\x95\x5C\\a.8bf\r\n", "%T\\\x95\x5C\\a.8bf", "", 0, true, false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Install, InstallTable, ::testing::ValuesIn(kEdgeCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(InstallOverEarlierLog, InstallTable, ::testing::ValuesIn(kReinstallCases), CaseName);
+
+class InstallDoubleByteTable : public ::testing::TestWithParam<InstallCase> {};
+
+TEST_P(InstallDoubleByteTable, WritesTheLog) {
+    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    RunCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Install, InstallDoubleByteTable, ::testing::ValuesIn(kDoubleByteCases), CaseName);
+
+struct DriveRootCleanup : ::testing::Environment {
+    void TearDown() override { ::DeleteFileA("C:\\qv-drive-root-case.8bf"); }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new DriveRootCleanup);
+
+} // namespace
