@@ -1,0 +1,200 @@
+// The kit folder and the launched program.
+#include "tests/e2e/Driver.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace e2e {
+
+namespace {
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : m_handle(handle) {}
+    ~FindHandle() {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            FindClose(m_handle);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+// Calls visit(name, data) for every entry of the folder but "." and "..".
+template <class Visit> void ForEachEntry(const std::string& folder, Visit visit) {
+    WIN32_FIND_DATAA data;
+    FindHandle find(FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (!find.Valid())
+        return;
+    do {
+        std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            visit(name, data);
+    } while (FindNextFileA(find.Get(), &data));
+}
+
+void RemoveTree(const std::string& folder) {
+    ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {
+        std::string path = folder + "\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveTree(path);
+        } else {
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(path.c_str());
+        }
+    });
+    RemoveDirectoryA(folder.c_str());
+}
+
+void SnapshotInto(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out) {
+    ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out[prefix + name + "\\"] = "";
+            SnapshotInto(folder + "\\" + name, prefix + name + "\\", out);
+        } else {
+            out[prefix + name] = ReadWholeFile(folder + "\\" + name);
+        }
+    });
+}
+
+std::string UniqueTempFolder() {
+    static std::atomic<int> counter{0};
+    char temp[MAX_PATH];
+    DWORD length = GetTempPathA(MAX_PATH, temp);
+    std::string base(temp, length);
+    if (!base.empty() && base.back() == '\\')
+        base.pop_back();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string folder = base + "\\qv-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount()) + "-" + std::to_string(counter++);
+        if (CreateDirectoryA(folder.c_str(), nullptr))
+            return folder;
+    }
+    return "";
+}
+
+} // namespace
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool OnWow64() {
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    return wow64 != FALSE;
+}
+
+std::string WindowsPathOf(const std::string& linuxPath) {
+    std::string path = "Z:" + linuxPath;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+std::string TestProgramFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    return folder.substr(0, folder.rfind('\\'));
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "";
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+Kit::Kit(const std::string& exeName) : m_folder(UniqueTempFolder()), m_exeName(exeName) {
+    std::string source = Env("QV_EXE");
+    m_ready = !m_folder.empty() && !source.empty() && Copy(WindowsPathOf(source), exeName);
+}
+
+Kit::~Kit() {
+    if (!m_folder.empty())
+        RemoveTree(m_folder);
+}
+
+bool Kit::Write(const std::string& relative, const std::string& bytes) const {
+    size_t slash = relative.rfind('\\');
+    if (slash != std::string::npos)
+        MakeFolder(relative.substr(0, slash));
+    HANDLE file = CreateFileA(Path(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    return CloseHandle(file) && ok;
+}
+
+bool Kit::MakeFolder(const std::string& relative) const {
+    for (size_t at = relative.find('\\'); at != std::string::npos; at = relative.find('\\', at + 1))
+        CreateDirectoryA(Path(relative.substr(0, at)).c_str(), nullptr);
+    return CreateDirectoryA(Path(relative).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool Kit::Copy(const std::string& from, const std::string& relative) const {
+    return CopyFileA(from.c_str(), Path(relative).c_str(), FALSE) != FALSE;
+}
+
+std::map<std::string, std::string> Kit::Snapshot() const {
+    std::map<std::string, std::string> entries;
+    SnapshotInto(m_folder, "", entries);
+    return entries;
+}
+
+Process::Process(const std::string& application, const std::string& commandLine, const std::string& folder) {
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(), nullptr, nullptr, FALSE,
+                        0, nullptr, folder.c_str(), &startup, &m_info))
+        m_info = {};
+}
+
+Process::~Process() {
+    if (!Started())
+        return;
+    Kill();
+    CloseHandle(m_info.hThread);
+    CloseHandle(m_info.hProcess);
+}
+
+bool Process::WaitForExit(DWORD timeoutMs) const {
+    return Started() && WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+bool Process::Running() const { return Started() && WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
+
+DWORD Process::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (Started())
+        GetExitCodeProcess(m_info.hProcess, &code);
+    return code;
+}
+
+void Process::Kill() {
+    if (Running()) {
+        TerminateProcess(m_info.hProcess, 1);
+        WaitForSingleObject(m_info.hProcess, kTimeoutMs);
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,156 @@
+// Drives the real Quorvane.exe from a separate process under the same Wine prefix: a throwaway
+// "kit" folder holding a copy of the program, the launched process, its windows and controls
+// reached through window messages, and screenshots of them.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+// Bound for every wait on the program; generous because Wine runs under emulation here.
+constexpr DWORD kTimeoutMs = 20000;
+
+// Polls the condition until it holds or the time is up; true when it held.
+template <class Condition> bool WaitUntil(Condition condition, DWORD timeoutMs = kTimeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string Env(const char* name);
+// True when this 32-bit test process runs on 64-bit Windows.
+bool OnWow64();
+// "/a/b" as Wine sees it from Windows: "Z:\a\b".
+std::string WindowsPathOf(const std::string& linuxPath);
+// Folder of the running test program, without the trailing backslash.
+std::string TestProgramFolder();
+std::string ReadWholeFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// A unique folder under the temporary folder with a copy of the program built for the test
+// run (QV_EXE). Removed with everything in it on destruction.
+class Kit {
+public:
+    explicit Kit(const std::string& exeName = "Quorvane.exe");
+    ~Kit();
+    Kit(const Kit&) = delete;
+    Kit& operator=(const Kit&) = delete;
+
+    bool Ready() const { return m_ready; }
+    const std::string& Folder() const { return m_folder; }
+    const std::string& ExeName() const { return m_exeName; }
+    std::string ExePath() const { return Path(m_exeName); }
+    // The display name that captions the program's message boxes.
+    std::string DisplayName() const { return m_exeName.substr(0, m_exeName.rfind('.')); }
+    std::string Path(const std::string& relative) const { return m_folder + "\\" + relative; }
+
+    // Writes the bytes exactly, creating the folders on the way.
+    bool Write(const std::string& relative, const std::string& bytes) const;
+    bool MakeFolder(const std::string& relative) const;
+    bool Copy(const std::string& from, const std::string& relative) const;
+    bool Exists(const std::string& relative) const { return FileExists(Path(relative)); }
+    std::string Read(const std::string& relative) const { return ReadWholeFile(Path(relative)); }
+    // Every file and folder below the kit (folders end in a backslash) with its content.
+    std::map<std::string, std::string> Snapshot() const;
+
+private:
+    std::string m_folder;
+    std::string m_exeName;
+    bool m_ready = false;
+};
+
+// A launched program; killed on destruction if still running.
+class Process {
+public:
+    // commandLine is passed to CreateProcessA byte for byte; application may be empty.
+    Process(const std::string& application, const std::string& commandLine, const std::string& folder);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool Started() const { return m_info.hProcess != nullptr; }
+    DWORD Id() const { return m_info.dwProcessId; }
+    bool WaitForExit(DWORD timeoutMs = kTimeoutMs) const;
+    bool Running() const;
+    // STILL_ACTIVE while running.
+    DWORD ExitCode() const;
+    void Kill();
+
+private:
+    PROCESS_INFORMATION m_info = {};
+};
+
+// Starts the kit's program with the given text after its quoted path.
+inline std::string QuotedCommand(const Kit& kit, const std::string& arguments = "") {
+    return "\"" + kit.ExePath() + "\"" + arguments;
+}
+
+struct Control {
+    HWND hwnd = nullptr;
+    int id = 0;
+    std::string className;
+    std::string text;
+    bool visible = false;
+    bool enabled = false;
+    RECT rect = {}; // screen coordinates
+};
+
+std::string ClassOf(HWND window);
+// WM_GETTEXT, which works across processes (GetWindowText does not for edit boxes).
+std::string TextOf(HWND window);
+// Visible top-level windows of the process with this class and caption.
+std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className, const std::string& caption);
+// A visible top-level dialog (#32770) of the process with the caption that is not a message box.
+HWND WaitForDialog(DWORD processId, const std::string& caption, DWORD timeoutMs = kTimeoutMs);
+bool WaitUntilGone(HWND window, DWORD timeoutMs = kTimeoutMs);
+
+// Every child window, in z-order of the parent (template order for dialogs).
+std::vector<Control> Controls(HWND parent);
+Control ControlById(HWND parent, int id);
+// List-box rows, read as UTF-16 and converted to the ANSI code page.
+std::vector<std::string> ListRows(HWND list);
+SIZE ClientSize(HWND window);
+
+struct MessageBoxInfo {
+    HWND hwnd = nullptr;
+    std::string text;
+    std::vector<int> buttons; // ids of the visible buttons, in z-order
+};
+// A message box: a visible top-level #32770 of the process with the caption and a static 0xFFFF.
+MessageBoxInfo WaitForMessageBox(DWORD processId, const std::string& caption, DWORD timeoutMs = kTimeoutMs);
+// Same as above without waiting: hwnd is null when none is open.
+MessageBoxInfo FindMessageBox(DWORD processId, const std::string& caption);
+
+// Actions are posted, never sent: a sent click that opens a modal box would block the driver.
+void Click(HWND dialog, int id);        // WM_COMMAND with BN_CLICKED, as the button sends it
+void PressButton(HWND button);           // BM_CLICK to the button itself
+void SysCommand(HWND window, WPARAM command);
+inline void CloseBox(HWND window) { SysCommand(window, SC_CLOSE); }
+// Escape as a key press on the window that holds the keyboard focus in the dialog's thread, so
+// the dialog manager turns it into IDCANCEL; the dialog itself when no focus is known.
+void PressEscape(HWND dialog);
+
+// The kit's program started with the text after its quoted path, and its installer dialog.
+struct Session {
+    explicit Session(const Kit& kit, const std::string& arguments = "")
+        : process("", QuotedCommand(kit, arguments), kit.Folder()),
+          dialog(process.Started() ? WaitForDialog(process.Id(), "Quorvane") : nullptr) {}
+    Process process;
+    HWND dialog;
+};
+
+// Copies the window's rectangle from the screen into a 24-bit BMP file.
+bool SaveScreenshot(HWND window, const std::string& path);
+
+} // namespace e2e
