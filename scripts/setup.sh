@@ -12,7 +12,7 @@ pkg_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'insta
 
 need=()
 for p in wine wine32:i386 wine64 g++-mingw-w64-i686 xvfb cmake googletest fonts-wine imagemagick \
-         x11-apps zip python3; do
+         x11-apps zip python3 locales; do
   pkg_installed "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -21,6 +21,12 @@ if [ ${#need[@]} -gt 0 ]; then
   fi
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+# Double-byte tests run Wine in code page 932, which it takes from LC_ALL=ja_JP.UTF-8; the Unix
+# side needs that locale too, or file names with non-ASCII characters cannot be created.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+  $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
 
 # Some virtual machines boot with the kernel's 32-bit compatibility turned off: a 32-bit ELF then
