@@ -1,18 +1,107 @@
 #include "discovery/HostDiscovery.h"
 
-#include <string>
+#include <io.h>
+
+#include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
-void ScanHostFolders32(CStringArray& folders) { folders.RemoveAll(); }
+#include "discovery/RegKey.h"
 
-void ScanHostFolders64(CStringArray& folders) { folders.RemoveAll(); }
+namespace {
 
-void RemoveDuplicateFolders(CStringArray& folders) {
-    std::unordered_set<std::string> seen;
-    CStringArray survivors;
-    for (int i = 0; i < folders.GetSize(); ++i) {
-        if (seen.insert(folders[i].str()).second)
-            survivors.Add(folders[i]);
+// Appends the unnamed value of each version's PluginPath key, one version after another; a
+// missing top key adds nothing.
+void ScanAdobeFamily(CSARegKey& key, CStringArray& names, const char* familyKey, const char* pluginKeyFormat,
+                     CStringArray& folders) {
+    names.RemoveAll();
+    if (key.EnumSubkeyNames(HKEY_LOCAL_MACHINE, familyKey, names) != ERROR_SUCCESS)
+        return;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        CString path;
+        path.Format(pluginKeyFormat, names[i].GetString());
+        if (key.OpenKey(HKEY_LOCAL_MACHINE, path) == ERROR_SUCCESS) {
+            CString folder = key.ReadStringValue("");
+            if (!folder.IsEmpty())
+                folders.Add(folder);
+        }
+        key.CloseKey();
     }
-    folders = survivors;
+}
+
+// Each JASC product may name two folders: its "Dir" entry, taken as it is, then its
+// "Directory1" entry, taken only when something of that path exists.
+void ScanJasc(CSARegKey& key, CStringArray& names, CStringArray& folders) {
+    names.RemoveAll();
+    if (key.EnumSubkeyNames(HKEY_CURRENT_USER, "Software\\JASC", names) != ERROR_SUCCESS)
+        return;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        CString path;
+        path.Format("Software\\JASC\\%s\\FileLocations\\PlugIns\\0", names[i].GetString());
+        if (key.OpenKey(HKEY_CURRENT_USER, path) == ERROR_SUCCESS) {
+            CString folder = key.ReadStringValue("Dir");
+            key.CloseKey();
+            if (!folder.IsEmpty())
+                folders.Add(folder);
+        }
+        path.Format("Software\\JASC\\%s\\ImageProcessingFilter", names[i].GetString());
+        if (key.OpenKey(HKEY_CURRENT_USER, path) == ERROR_SUCCESS) {
+            CString folder = key.ReadStringValue("Directory1");
+            if (!folder.IsEmpty() && _access(folder, 0) == 0)
+                folders.Add(folder);
+            key.CloseKey();
+        }
+    }
+}
+
+} // namespace
+
+void ScanHostFolders32(CStringArray& folders) {
+    folders.RemoveAll();
+    CSARegKey key;
+    key.m_viewAccess = KEY_WOW64_32KEY;
+    CStringArray names;
+    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop", "Software\\Adobe\\Photoshop\\%s\\PluginPath",
+                    folders);
+    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop Elements",
+                    "Software\\Adobe\\Photoshop Elements\\%s\\PluginPath", folders);
+    ScanJasc(key, names, folders);
+    if (!folders.IsEmpty())
+        RemoveDuplicateFolders(folders);
+}
+
+void ScanHostFolders64(CStringArray& folders) {
+    folders.RemoveAll();
+    CSARegKey key;
+    key.m_viewAccess = KEY_WOW64_64KEY;
+    CStringArray names;
+    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop", "Software\\Adobe\\Photoshop\\%s\\PluginPath",
+                    folders);
+    if (!folders.IsEmpty())
+        RemoveDuplicateFolders(folders);
+}
+
+// A hash of the exact bytes gives the same survivors as comparing each entry with every
+// survivor, in linear rather than quadratic time. The set only looks at the strings, and the
+// survivors are moved, not copied.
+void RemoveDuplicateFolders(CStringArray& folders) {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(static_cast<size_t>(folders.GetSize()));
+    std::vector<bool> keep(static_cast<size_t>(folders.GetSize()));
+    int kept = 0;
+    for (int i = 0; i < folders.GetSize(); ++i) {
+        keep[static_cast<size_t>(i)] = seen.insert(folders[i].str()).second;
+        kept += keep[static_cast<size_t>(i)] ? 1 : 0;
+    }
+    if (kept == folders.GetSize())
+        return;
+    seen.clear();
+    CStringArray survivors;
+    survivors.Reserve(kept);
+    for (int i = 0; i < folders.GetSize(); ++i) {
+        if (keep[static_cast<size_t>(i)])
+            std::swap(survivors[survivors.Add(CString())], folders[i]);
+    }
+    folders = std::move(survivors);
 }

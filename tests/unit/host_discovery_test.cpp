@@ -1,0 +1,271 @@
+// Host discovery against Wine's real registry: the scans read fixed locations, so each test writes
+// its hosts there and removes them again, one test at a time.
+#include "TestSupport.h"
+
+#include <string>
+#include <vector>
+
+#include "discovery/HostDiscovery.h"
+#include "discovery_registry.h"
+
+using namespace qvtest;
+
+namespace {
+
+enum class Host { Photoshop32, Photoshop64, Elements32, Elements64, JascDir, JascDirectory1, VersionOnly32 };
+
+struct Registration {
+    Host host;
+    std::string product; // the subkey name of the version or product
+    const char* value;   // null: the key without the value
+};
+
+// The fixed locations, owned by one test at a time across the test processes of a run.
+class HostRegistry {
+public:
+    HostRegistry() {
+        m_mutex = ::CreateMutexA(nullptr, FALSE, "QuorvaneTest.HostRegistry");
+        if (m_mutex)
+            ::WaitForSingleObject(m_mutex, 120000);
+        Clear();
+    }
+    HostRegistry(const HostRegistry&) = delete;
+    HostRegistry& operator=(const HostRegistry&) = delete;
+    ~HostRegistry() {
+        Clear();
+        if (m_mutex) {
+            ::ReleaseMutex(m_mutex);
+            ::CloseHandle(m_mutex);
+        }
+    }
+
+    LONG Add(const Registration& r) {
+        std::string value = r.value ? r.value : "";
+        const char* name = r.value ? "" : nullptr;
+        switch (r.host) {
+        case Host::Photoshop32:
+        case Host::Photoshop64:
+            return WriteString(HKEY_LOCAL_MACHINE, r.host == Host::Photoshop32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY,
+                               "Software\\Adobe\\Photoshop\\" + r.product + "\\PluginPath", name, value);
+        case Host::Elements32:
+        case Host::Elements64:
+            return WriteString(HKEY_LOCAL_MACHINE, r.host == Host::Elements32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY,
+                               "Software\\Adobe\\Photoshop Elements\\" + r.product + "\\PluginPath", name, value);
+        case Host::JascDir:
+            return WriteString(HKEY_CURRENT_USER, 0, "Software\\JASC\\" + r.product + "\\FileLocations\\PlugIns\\0",
+                               r.value ? "Dir" : nullptr, value);
+        case Host::JascDirectory1:
+            return WriteString(HKEY_CURRENT_USER, 0, "Software\\JASC\\" + r.product + "\\ImageProcessingFilter",
+                               r.value ? "Directory1" : nullptr, value);
+        case Host::VersionOnly32:
+            return CreateKey(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "Software\\Adobe\\Photoshop\\" + r.product);
+        }
+        return ERROR_INVALID_PARAMETER;
+    }
+
+private:
+    static void Clear() {
+        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
+            DeleteTree(HKEY_LOCAL_MACHINE, view, "Software\\Adobe");
+        DeleteTree(HKEY_CURRENT_USER, 0, "Software\\JASC");
+    }
+
+    HANDLE m_mutex = nullptr;
+};
+
+// A folder of this test's own in the temp folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    explicit TempFolder(const char* name) {
+        char temp[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, temp);
+        m_path = std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId());
+        ::CreateDirectoryA(m_path.c_str(), nullptr);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() { RemoveTree(m_path); }
+
+    const std::string& Path() const { return m_path; }
+    std::string Folder(const std::string& name) const {
+        std::string path = m_path + "\\" + name;
+        ::CreateDirectoryA(path.c_str(), nullptr);
+        return path;
+    }
+    std::string File(const std::string& name) const {
+        std::string path = m_path + "\\" + name;
+        HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file);
+        return path;
+    }
+
+    static void RemoveTree(const std::string& path) {
+        WIN32_FIND_DATAA found;
+        HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = found.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveTree(path + "\\" + name);
+                else
+                    ::DeleteFileA((path + "\\" + name).c_str());
+            } while (::FindNextFileA(find, &found));
+            ::FindClose(find);
+        }
+        ::RemoveDirectoryA(path.c_str());
+    }
+
+private:
+    std::string m_path;
+};
+
+bool IsWow64() {
+    BOOL wow64 = FALSE;
+    return ::IsWow64Process(::GetCurrentProcess(), &wow64) && wow64;
+}
+
+// Both scans, each run twice into a list that held something before: every call rebuilds.
+void ExpectScans(const std::vector<std::string>& expected32, const std::vector<std::string>& expected64) {
+    CStringArray list32 = ListOf({"stale"});
+    CStringArray list64 = ListOf({"stale"});
+    for (int call = 1; call <= 2; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call));
+        ScanHostFolders32(list32);
+        EXPECT_EQ(expected32, Items(list32));
+        ScanHostFolders64(list64);
+        EXPECT_EQ(expected64, Items(list64));
+    }
+}
+
+TEST(HostDiscovery, WorkedExampleInBothViews) {
+    ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
+    HostRegistry registry;
+    TempFolder drive("qv-drive-e");
+    std::string filters = drive.Folder("Filters");
+    DriveMapping mapping('E', drive.Path());
+    ASSERT_TRUE(mapping.IsMapped()) << "E: could not be mapped to " << drive.Path();
+    ASSERT_TRUE(Exists("E:\\Filters"));
+
+    for (const Registration& r : std::vector<Registration>{
+             {Host::Photoshop32, "11.0", "C:\\Shared\\Plug-ins"},
+             {Host::Photoshop32, "12.0", "D:\\PS12\\Plug-ins"},
+             {Host::Elements32, "9.0", ""},
+             {Host::JascDir, "Editor 9", "C:\\Shared\\Plug-ins"},
+             {Host::JascDirectory1, "Editor 9", "E:\\Filters"},
+             {Host::Photoshop64, "12.0", "C:\\Program Files\\Adobe\\PS12\\Plug-ins"},
+         })
+        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+
+    ExpectScans({"C:\\Shared\\Plug-ins", "D:\\PS12\\Plug-ins", "E:\\Filters"},
+                {"C:\\Program Files\\Adobe\\PS12\\Plug-ins"});
+
+    ASSERT_TRUE(::RemoveDirectoryA(filters.c_str()));
+    ExpectScans({"C:\\Shared\\Plug-ins", "D:\\PS12\\Plug-ins"}, {"C:\\Program Files\\Adobe\\PS12\\Plug-ins"});
+}
+
+TEST(HostDiscovery, RegistrationsAndTheListsTheyGive) {
+    ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
+    TempFolder temp("qv-discovery");
+    const std::string existingFolder = temp.Folder("Filters");
+    const std::string existingFile = temp.File("filter.8bf");
+    const std::string missing = temp.Path() + "\\Missing";
+    const std::string long199 = "C:\\" + std::string(196, 'p');
+    const std::string long200 = "C:\\" + std::string(197, 'q');
+
+    struct Case {
+        const char* label;
+        std::vector<Registration> registrations;
+        std::vector<std::string> expected32;
+        std::vector<std::string> expected64;
+    };
+    const std::vector<Case> cases = {
+        {"no hosts at all", {}, {}, {}},
+        {"letter case and trailing backslash make different folders",
+         {{Host::Photoshop32, "10.0", "C:\\Plugins"},
+          {Host::Photoshop32, "11.0", "c:\\plugins"},
+          {Host::Photoshop32, "12.0", "C:\\Plugins\\"},
+          {Host::Photoshop32, "13.0", "C:\\Plugins"}},
+         {"C:\\Plugins", "c:\\plugins", "C:\\Plugins\\"},
+         {}},
+        {"a folder named by two hosts stays at its first place",
+         {{Host::Photoshop32, "12.0", "C:\\Shared"},
+          {Host::Elements32, "9.0", "C:\\Elements"},
+          {Host::JascDir, "Editor", "C:\\Shared"}},
+         {"C:\\Shared", "C:\\Elements"},
+         {}},
+        {"each JASC product gives its Dir before its Directory1",
+         {{Host::JascDirectory1, "Editor 9", existingFolder.c_str()},
+          {Host::JascDir, "Editor 9", missing.c_str()},
+          {Host::JascDirectory1, "Editor 10", existingFile.c_str()},
+          {Host::JascDir, "Editor 10", "C:\\Dir10"}},
+         {"C:\\Dir10", existingFile, missing, existingFolder},
+         {}},
+        {"a Directory1 naming nothing that exists is left out",
+         {{Host::JascDirectory1, "Editor", missing.c_str()}, {Host::JascDir, "Other", "C:\\Dir"}},
+         {"C:\\Dir"},
+         {}},
+        {"versions without a usable PluginPath are skipped, later ones still read",
+         {{Host::VersionOnly32, "10.0", nullptr},
+          {Host::Photoshop32, "11.0", nullptr},
+          {Host::Photoshop32, "12.0", ""},
+          {Host::Photoshop32, "13.0", "C:\\PS13"}},
+         {"C:\\PS13"},
+         {}},
+        {"Photoshop Elements and JASC never reach the 64-bit list",
+         {{Host::Elements64, "9.0", "C:\\Elements64"},
+          {Host::JascDir, "Editor", "C:\\Jasc"},
+          {Host::Photoshop64, "12.0", "C:\\PS64"}},
+         {"C:\\Jasc"},
+         {"C:\\PS64"}},
+        {"each view lists only its own Photoshop versions",
+         {{Host::Photoshop32, "11.0", "C:\\Only32"}, {Host::Photoshop64, "12.0", "C:\\Only64"}},
+         {"C:\\Only32"},
+         {"C:\\Only64"}},
+        {"%-references and a % in the version name pass unchanged",
+         {{Host::Photoshop32, "CS%s%d", "%ProgramFiles%\\Adobe\\Plug-ins"},
+          {Host::Photoshop64, "CS%s%d", "%ProgramW6432%\\Plug-ins"}},
+         {"%ProgramFiles%\\Adobe\\Plug-ins"},
+         {"%ProgramW6432%\\Plug-ins"}},
+        {"a value of 200 characters adds nothing, one of 199 is listed whole",
+         {{Host::Photoshop32, "10.0", long200.c_str()},
+          {Host::Photoshop32, "11.0", long199.c_str()},
+          {Host::Photoshop64, "10.0", long200.c_str()}},
+         {long199},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HostRegistry registry;
+        for (const Registration& r : c.registrations)
+            ASSERT_EQ(ERROR_SUCCESS, registry.Add(r)) << r.product;
+        ExpectScans(c.expected32, c.expected64);
+    }
+}
+
+// Values and version names in code page 932 reach the lists byte for byte, trail bytes equal to
+// a backslash included. The existing "Directory1" folder has a plain name: without the Linux
+// ja_JP locale, Wine cannot put double-byte names on disk.
+TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
+    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
+    const std::string soft = "\x83\x5C\x83\x74\x83\x67";                            // katakana "software"
+    const std::string plugins = "C:\\\x83\x76\x83\x89\x83\x4F\x83\x43\x83\x93\\\x95\x5C"; // ends in a 0x5C trail byte
+    const std::string plugins64 = plugins + "64";
+    TempFolder temp("qv-discovery-dbcs");
+    const std::string existing = temp.Folder("Filters");
+
+    HostRegistry registry;
+    for (const Registration& r : std::vector<Registration>{
+             {Host::Photoshop32, soft + " 12", plugins.c_str()},
+             {Host::JascDirectory1, soft, existing.c_str()},
+             {Host::JascDir, soft, plugins.c_str()},
+             {Host::Photoshop64, soft, plugins64.c_str()},
+         })
+        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+    ExpectScans({plugins, existing}, {plugins64});
+}
+
+} // namespace
