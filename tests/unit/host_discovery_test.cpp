@@ -246,8 +246,7 @@ TEST(HostDiscovery, RegistrationsAndTheListsTheyGive) {
 }
 
 // Values and version names in code page 932 reach the lists byte for byte, trail bytes equal to
-// a backslash included. The existing "Directory1" folder has a plain name: without the Linux
-// ja_JP locale, Wine cannot put double-byte names on disk.
+// a backslash included; a double-byte "Directory1" path passes the existence test.
 TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
     REQUIRE_DOUBLE_BYTE_CODE_PAGE();
     ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
@@ -255,13 +254,16 @@ TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
     const std::string plugins = "C:\\\x83\x76\x83\x89\x83\x4F\x83\x43\x83\x93\\\x95\x5C"; // ends in a 0x5C trail byte
     const std::string plugins64 = plugins + "64";
     TempFolder temp("qv-discovery-dbcs");
-    const std::string existing = temp.Folder("Filters");
+    const std::string existing = temp.Folder("\x95\x5C\x8E\xA6");
+    const std::string missing = existing + "\\\x83\x5C";
+    ASSERT_TRUE(Exists(existing));
 
     HostRegistry registry;
     for (const Registration& r : std::vector<Registration>{
              {Host::Photoshop32, soft + " 12", plugins.c_str()},
              {Host::JascDirectory1, soft, existing.c_str()},
              {Host::JascDir, soft, plugins.c_str()},
+             {Host::JascDirectory1, soft + "2", missing.c_str()},
              {Host::Photoshop64, soft, plugins64.c_str()},
          })
         ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
