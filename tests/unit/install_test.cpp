@@ -266,3 +266,99 @@ struct DriveRootCleanup : ::testing::Environment {
 const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new DriveRootCleanup);
 
 } // namespace
+
+namespace {
+
+using namespace qvtest;
+
+// A folder of the given length at least, made level by level under the root.
+std::string DeepFolder(const std::string& root, size_t length) {
+    std::string folder = root;
+    while (folder.size() < length) {
+        folder += "\\" + std::string(60, 'p');
+        MakeFolder(folder);
+    }
+    return folder;
+}
+
+TEST(Install, ExecutableFolderBeyondTheNarrowPathLimit) {
+    TempFolder temp;
+    const std::string app = DeepFolder(temp.path(), 300);
+    MakeFolder(temp / "t");
+    const std::string target = DeepFolder(temp / "t", 280);
+    MakeFolder(app + "\\plugin32");
+    WriteBytes(app + "\\plugin32\\a.8bf", "payload:a.8bf");
+    ASSERT_TRUE(Exists(app + "\\plugin32\\a.8bf"));
+    CStringArray folders;
+    folders.Add(target.c_str());
+
+    InstallResult result = InstallPayload((app + "\\install.log").c_str(), app.c_str(), folders, false, folders);
+
+    EXPECT_TRUE(result.logOpened);
+    EXPECT_EQ(0, result.copiesFailed);
+    EXPECT_EQ(target + "\\a.8bf\r\n", ReadBytes(app + "\\install.log").value_or("<missing>"));
+    EXPECT_EQ("payload:a.8bf", ReadBytes(target + "\\a.8bf").value_or("<missing>"));
+}
+
+TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
+    TempFolder temp;
+    MakeFolder(temp / "app");
+    MakeFolder(temp / "app\\plugin32");
+    for (int i = 1; i <= 7; ++i)
+        WriteBytes(temp / ("app\\plugin32\\f" + std::to_string(i) + ".8bf"), "payload");
+    CStringArray folders;
+    folders.Add((temp / "missing").c_str());
+    const std::string log = temp / "app\\install.log";
+
+    InstallResult result = InstallPayload(log.c_str(), (temp / "app").c_str(), folders, false, folders);
+
+    EXPECT_EQ(7, result.copiesAttempted);
+    EXPECT_EQ(7, result.copiesFailed);
+    ASSERT_EQ(5u, result.firstFailures.size());
+    std::string logged = ReadBytes(log).value_or("");
+    std::string text = InstallWarningText(result, log.c_str()).str();
+    EXPECT_EQ(0u, text.find("7 of 7 plug-in files could not be copied:\n"));
+    for (size_t i = 0; i < 7; ++i) {
+        size_t end = logged.find("\r\n");
+        ASSERT_NE(std::string::npos, end);
+        std::string destination = logged.substr(0, end);
+        std::string named = "\n" + destination + "\n    " + SystemErrorText(ERROR_PATH_NOT_FOUND).str();
+        // The first five in the order they were tried, with the system's reason.
+        if (i < 5) {
+            EXPECT_EQ(destination, result.firstFailures[i].destination.str());
+            EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), result.firstFailures[i].error);
+            EXPECT_NE(std::string::npos, text.find(named)) << destination;
+        } else {
+            EXPECT_EQ(std::string::npos, text.find(destination)) << destination;
+        }
+        logged.erase(0, end + 2);
+    }
+    EXPECT_NE(std::string::npos, text.find("and 2 more."));
+    EXPECT_EQ(std::string::npos, text.find("Un-Install"));
+}
+
+TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded) {
+    TempFolder temp;
+    MakeFolder(temp / "app");
+    MakeFolder(temp / "app\\plugin32");
+    MakeFolder(temp / "d1");
+    WriteBytes(temp / "app\\plugin32\\a.8bf", "payload");
+    const std::string log = temp / "app\\install.log";
+    WriteBytes(log, "");
+    InUse holder(log);
+    ASSERT_TRUE(holder.held());
+    CStringArray folders;
+    folders.Add((temp / "d1").c_str());
+
+    InstallResult result = InstallPayload(log.c_str(), (temp / "app").c_str(), folders, false, folders);
+
+    EXPECT_FALSE(result.logOpened);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), result.logError);
+    EXPECT_EQ(0, result.copiesFailed);
+    std::string text = InstallWarningText(result, log.c_str()).str();
+    EXPECT_EQ(std::string::npos, text.find("could not be copied"));
+    EXPECT_NE(std::string::npos, text.find(log + "\n    " + SystemErrorText(ERROR_SHARING_VIOLATION).str()));
+    EXPECT_NE(std::string::npos, text.find("Un-Install will not be able to remove the files that were installed."));
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// The uninstall against real files: what is removed, what stays, and install.log byte for byte.
+#include "TestSupport.h"
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/File.h"
+#include "install/Uninstall.h"
+#include "install_test_support.h"
+
+namespace {
+
+using namespace qvtest;
+
+struct UninstallCase {
+    const char* name;
+    // Files made before, "|" between them: "r:" read-only, "u:" held open by another handle,
+    // "d:" a folder. %T is the test folder, %D a file whose path is 1,000 characters long.
+    const char* files;
+    const char* log;         // null: no log
+    const char* expectedLog; // null: the log is gone afterwards
+    const char* kept;        // paths that must still exist
+    const char* removed;     // paths that must be gone
+    bool warns;
+};
+
+std::vector<std::string> Split(const char* list) {
+    std::vector<std::string> items;
+    if (!list || !*list)
+        return items;
+    std::string text(list);
+    for (size_t start = 0;;) {
+        size_t bar = text.find('|', start);
+        items.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            return items;
+        start = bar + 1;
+    }
+}
+
+// A file at a path of exactly the given length, in folders made for it under the root.
+std::string DeepFile(const std::string& root, size_t length) {
+    std::string folder = root;
+    while (folder.size() + 101 + 20 < length) {
+        folder += "\\" + std::string(100, 'd');
+        MakeFolder(folder);
+    }
+    std::string name = "f" + std::string(length - folder.size() - 1 - 5, 'n') + ".8bf";
+    return folder + "\\" + name;
+}
+
+std::string ExpandAll(const char* text, const std::string& root, const std::string& deep) {
+    std::string result = Expand(text, root);
+    for (size_t at; (at = result.find("%D")) != std::string::npos;)
+        result.replace(at, 2, deep);
+    return result;
+}
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) {
+        char saved[MAX_PATH];
+        ::GetCurrentDirectoryA(MAX_PATH, saved);
+        m_saved = saved;
+        ::SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentFolder() { ::SetCurrentDirectoryA(m_saved.c_str()); }
+
+private:
+    std::string m_saved;
+};
+
+void PrintTo(const UninstallCase& c, std::ostream* os) { *os << c.name; }
+
+class UninstallTable : public ::testing::TestWithParam<UninstallCase> {};
+
+TEST_P(UninstallTable, RemovesWhatTheLogLists) {
+    const UninstallCase& c = GetParam();
+    TempFolder temp;
+    const std::string deep = DeepFile(temp.path(), 1000);
+    ASSERT_EQ(1000u, deep.size());
+    std::vector<std::unique_ptr<InUse>> holders;
+    for (std::string file : Split(c.files)) {
+        char kind = file.size() > 2 && file[1] == ':' ? file[0] : 0;
+        file = ExpandAll(kind ? file.substr(2).c_str() : file.c_str(), temp.path(), deep);
+        if (kind == 'd') {
+            MakeFolder(file);
+            continue;
+        }
+        WriteBytes(file, "plug-in");
+        ASSERT_TRUE(Exists(file)) << file;
+        if (kind == 'r')
+            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+        if (kind == 'u') {
+            holders.push_back(std::make_unique<InUse>(file));
+            ASSERT_TRUE(holders.back()->held());
+        }
+    }
+    const std::string log = temp / "install.log";
+    if (c.log)
+        WriteBytes(log, ExpandAll(c.log, temp.path(), deep));
+
+    UninstallResult result;
+    {
+        // Lines that are not absolute are taken relative to the current folder.
+        CurrentFolder current(temp.path());
+        result = UninstallFiles(log.c_str());
+    }
+    holders.clear();
+
+    std::optional<std::string> left = ReadBytes(log);
+    if (c.expectedLog) {
+        ASSERT_TRUE(left.has_value()) << "the log is gone";
+        EXPECT_EQ(ExpandAll(c.expectedLog, temp.path(), deep), *left);
+    } else {
+        EXPECT_FALSE(left.has_value()) << "log left: " << left.value_or("");
+    }
+    for (const std::string& path : Split(c.kept))
+        EXPECT_TRUE(Exists(ExpandAll(path.c_str(), temp.path(), deep))) << path;
+    for (const std::string& path : Split(c.removed))
+        EXPECT_FALSE(Exists(ExpandAll(path.c_str(), temp.path(), deep))) << path;
+    EXPECT_FALSE(result.error.has_value());
+    EXPECT_FALSE(Exists(log + ".tmp"));
+    EXPECT_EQ(c.warns, !UninstallWarningText(result).IsEmpty());
+}
+
+// clang-format off
+const UninstallCase kCases[] = {
+    {"NoLogRemovesNothing", "%T\\a.8bf", nullptr, nullptr, "%T\\a.8bf", "", false},
+    {"EmptyLogIsRemoved", "%T\\a.8bf", "", nullptr, "%T\\a.8bf", "", false},
+    {"MissingFileInTheMiddle", "%T\\a.8bf|%T\\c.8bf", "%T\\a.8bf\r\n%T\\b.8bf\r\n%T\\c.8bf\r\n", nullptr, "",
+     "%T\\a.8bf|%T\\c.8bf", false},
+    {"EmptyLineCostsNothing", "%T\\a.8bf|%T\\c.8bf", "%T\\a.8bf\r\n\r\n%T\\c.8bf\r\n", nullptr, "",
+     "%T\\a.8bf|%T\\c.8bf", false},
+    {"LastLineWithoutLineEnd", "%T\\a.8bf|%T\\c.8bf", "%T\\a.8bf\r\n%T\\c.8bf", nullptr, "",
+     "%T\\a.8bf|%T\\c.8bf", false},
+    {"LineFeedOnly", "%T\\a.8bf|%T\\c.8bf", "%T\\a.8bf\n%T\\c.8bf\n", nullptr, "", "%T\\a.8bf|%T\\c.8bf",
+     false},
+    {"LineOf1000CharactersNamingARealFile", "%D|%T\\a.8bf", "%T\\a.8bf\r\n%D\r\n", nullptr, "", "%D|%T\\a.8bf",
+     false},
+    {"TwoIdenticalLines", "%T\\a.8bf", "%T\\a.8bf\r\n%T\\a.8bf\r\n", nullptr, "", "%T\\a.8bf", false},
+    {"RelativeLineIsTakenFromTheCurrentFolder", "%T\\rel.8bf", "rel.8bf\r\n", nullptr, "", "%T\\rel.8bf", false},
+    {"FolderLineIsDroppedAndTheFolderKept", "d:%T\\d1|%T\\a.8bf", "%T\\d1\r\n%T\\a.8bf\r\n", nullptr, "%T\\d1",
+     "%T\\a.8bf", false},
+    {"ReadOnlyFileStaysAndKeepsItsLine", "%T\\a.8bf|r:%T\\ro.8bf|%T\\c.8bf",
+     "%T\\a.8bf\r\n%T\\ro.8bf\r\n%T\\c.8bf\r\n", "%T\\ro.8bf\r\n", "%T\\ro.8bf", "%T\\a.8bf|%T\\c.8bf", true},
+    {"FileInUseStaysAndKeepsItsLine", "%T\\a.8bf|u:%T\\held.8bf|%T\\c.8bf",
+     "%T\\a.8bf\r\n%T\\held.8bf\r\n%T\\c.8bf\r\n", "%T\\held.8bf\r\n", "%T\\held.8bf", "%T\\a.8bf|%T\\c.8bf",
+     true},
+    {"OnlyTheLinesOfRemainingFilesStayInOrder", "u:%T\\held.8bf|r:%T\\ro.8bf|%T\\a.8bf|d:%T\\d1",
+     "%T\\held.8bf\r\n\r\n%T\\missing.8bf\r\n%T\\a.8bf\r\n%T\\ro.8bf\n%T\\d1\r\n%T\\ro.8bf",
+     "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n", "%T\\held.8bf|%T\\ro.8bf|%T\\d1", "%T\\a.8bf", true},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Uninstall, UninstallTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<UninstallCase>& info) { return info.param.name; });
+
+TEST(Uninstall, ReadsTheLogAsItIsWhenCalled) {
+    TempFolder temp;
+    const std::string log = temp / "install.log";
+    WriteBytes(temp / "shown.8bf", "plug-in");
+    WriteBytes(temp / "added.8bf", "plug-in");
+    // What the dialog lists when it opens...
+    WriteBytes(log, temp / "shown.8bf" + "\r\n");
+    std::vector<std::string> listed;
+    {
+        CStdioFile reader;
+        ASSERT_TRUE(reader.Open(log.c_str(), CStdioFile::modeRead | CStdioFile::typeText));
+        CString line;
+        while (reader.ReadString(line))
+            listed.push_back(line.str());
+    }
+    ASSERT_EQ(std::vector<std::string>{temp / "shown.8bf"}, listed);
+    // ...then the log changes on the disk before the click.
+    WriteBytes(log, temp / "added.8bf" + "\r\n");
+
+    UninstallResult result = UninstallFiles(log.c_str());
+
+    EXPECT_TRUE(Exists(temp / "shown.8bf"));
+    EXPECT_FALSE(Exists(temp / "added.8bf"));
+    EXPECT_FALSE(Exists(log));
+    EXPECT_TRUE(result.logRemoved);
+}
+
+TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
+    TempFolder temp;
+    std::string logText;
+    std::vector<std::unique_ptr<InUse>> holders;
+    for (int i = 1; i <= 12; ++i) {
+        std::string file = temp / ("held" + std::to_string(i) + ".8bf");
+        WriteBytes(file, "plug-in");
+        holders.push_back(std::make_unique<InUse>(file));
+        logText += file + "\r\n";
+    }
+    WriteBytes(temp / "install.log", logText);
+
+    UninstallResult result = UninstallFiles((temp / "install.log").c_str());
+    holders.clear();
+
+    ASSERT_EQ(12, result.remaining.GetSize());
+    EXPECT_EQ(logText, ReadBytes(temp / "install.log").value_or("<missing>"));
+    std::string text = UninstallWarningText(result).str();
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_NE(std::string::npos, text.find(temp / ("held" + std::to_string(i) + ".8bf\n"))) << i;
+    EXPECT_EQ(std::string::npos, text.find("held11.8bf"));
+    EXPECT_NE(std::string::npos, text.find("and 2 more."));
+    EXPECT_NE(std::string::npos, text.find("run Un-Install again"));
+
+    // Once the files are free, the next run removes them and the log.
+    UninstallResult again = UninstallFiles((temp / "install.log").c_str());
+    EXPECT_EQ(0, again.remaining.GetSize());
+    EXPECT_FALSE(Exists(temp / "held1.8bf"));
+    EXPECT_FALSE(Exists(temp / "install.log"));
+}
+
+// A log that fails part-way through: a pipe whose writer goes away before the last line ends.
+TEST(Uninstall, ReadErrorStopsTheRunAndLeavesTheLog) {
+    TempFolder temp;
+    WriteBytes(temp / "a.8bf", "plug-in");
+    WriteBytes(temp / "c.8bf", "plug-in");
+    const std::string pipeName = "\\\\.\\pipe\\qv-uninstall-" + std::to_string(::GetCurrentProcessId());
+    HANDLE pipe = ::CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
+                                     4096, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, pipe);
+    std::thread writer([&] {
+        ::ConnectNamedPipe(pipe, nullptr);
+        std::string text = temp / "a.8bf" + "\r\n" + temp / "c.8bf";
+        DWORD written = 0;
+        ::WriteFile(pipe, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        ::FlushFileBuffers(pipe);
+        ::CloseHandle(pipe);
+    });
+
+    UninstallResult result = UninstallFiles(pipeName.c_str());
+    writer.join();
+
+    ASSERT_TRUE(result.error.has_value());
+    EXPECT_EQ(pipeName, result.error->m_strFileName.str());
+    EXPECT_EQ("An unknown error occurred while accessing " + pipeName + ".", result.error->GetErrorMessage().str());
+    EXPECT_FALSE(Exists(temp / "a.8bf"));
+    EXPECT_TRUE(Exists(temp / "c.8bf"));
+    EXPECT_FALSE(result.logRemoved);
+    EXPECT_FALSE(result.logRewritten);
+}
+
+} // namespace
