@@ -150,7 +150,18 @@ struct Session {
     HWND dialog;
 };
 
-// Copies the window's rectangle from the screen into a 24-bit BMP file.
+// A picture of a window's rectangle as the screen shows it, top-down, 4 bytes (B, G, R, 0) a pixel.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+    bool Empty() const { return pixels.empty(); }
+    COLORREF At(int x, int y) const;
+};
+Image Capture(HWND window);
+// Capture once the window has painted: two captures in a row agree.
+Image CaptureSettled(HWND window);
+bool SaveBmp(const Image& image, const std::string& path); // 24-bit BMP
 bool SaveScreenshot(HWND window, const std::string& path);
 
 } // namespace e2e

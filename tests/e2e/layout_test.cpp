@@ -75,10 +75,11 @@ void ExpectLayout(HWND dialog, Layout layout) {
         const State& expected = Column(row, layout);
         EXPECT_EQ(expected.visible, control.visible);
         EXPECT_EQ(expected.enabled, control.enabled);
-        if (row.id == IDC_HOSTS32_LABEL)
+        if (row.id == IDC_HOSTS32_LABEL) {
             EXPECT_EQ(LabelText(layout), control.text);
-        else if (row.text)
+        } else if (row.text) {
             EXPECT_EQ(row.text, control.text);
+        }
     }
 }
 

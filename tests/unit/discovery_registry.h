@@ -148,4 +148,66 @@ private:
     bool m_ok = false;
 };
 
+enum class Host { Photoshop32, Photoshop64, Elements32, Elements64, JascDir, JascDirectory1, VersionOnly32 };
+
+struct Registration {
+    Host host;
+    std::string product; // the subkey name of the version or product
+    const char* value;   // null: the key without the value
+};
+
+// The fixed locations that the scans read, emptied before and after use and owned by one test at
+// a time across the test processes of a run (unit and end-to-end tests share the 64-bit prefix).
+class HostRegistry {
+public:
+    HostRegistry() {
+        m_mutex = ::CreateMutexA(nullptr, FALSE, "QuorvaneTest.HostRegistry");
+        if (m_mutex)
+            ::WaitForSingleObject(m_mutex, 120000);
+        Clear();
+    }
+    HostRegistry(const HostRegistry&) = delete;
+    HostRegistry& operator=(const HostRegistry&) = delete;
+    ~HostRegistry() {
+        Clear();
+        if (m_mutex) {
+            ::ReleaseMutex(m_mutex);
+            ::CloseHandle(m_mutex);
+        }
+    }
+
+    LONG Add(const Registration& r) {
+        std::string value = r.value ? r.value : "";
+        const char* name = r.value ? "" : nullptr;
+        switch (r.host) {
+        case Host::Photoshop32:
+        case Host::Photoshop64:
+            return WriteString(HKEY_LOCAL_MACHINE, r.host == Host::Photoshop32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY,
+                               "Software\\Adobe\\Photoshop\\" + r.product + "\\PluginPath", name, value);
+        case Host::Elements32:
+        case Host::Elements64:
+            return WriteString(HKEY_LOCAL_MACHINE, r.host == Host::Elements32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY,
+                               "Software\\Adobe\\Photoshop Elements\\" + r.product + "\\PluginPath", name, value);
+        case Host::JascDir:
+            return WriteString(HKEY_CURRENT_USER, 0, "Software\\JASC\\" + r.product + "\\FileLocations\\PlugIns\\0",
+                               r.value ? "Dir" : nullptr, value);
+        case Host::JascDirectory1:
+            return WriteString(HKEY_CURRENT_USER, 0, "Software\\JASC\\" + r.product + "\\ImageProcessingFilter",
+                               r.value ? "Directory1" : nullptr, value);
+        case Host::VersionOnly32:
+            return CreateKey(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "Software\\Adobe\\Photoshop\\" + r.product);
+        }
+        return ERROR_INVALID_PARAMETER;
+    }
+
+private:
+    static void Clear() {
+        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
+            DeleteTree(HKEY_LOCAL_MACHINE, view, "Software\\Adobe");
+        DeleteTree(HKEY_CURRENT_USER, 0, "Software\\JASC");
+    }
+
+    HANDLE m_mutex = nullptr;
+};
+
 } // namespace qvtest

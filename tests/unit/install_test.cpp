@@ -52,7 +52,8 @@ std::vector<std::string> Split(const char* list) {
     }
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+// Double-byte characters count as units, so a second byte equal to a backslash is no separator.
+std::string NameOf(const std::string& path) { return path.substr(CString(path).ReverseFind('\\') + 1); }
 
 std::string Payload(const std::string& name) { return "payload:" + name; }
 

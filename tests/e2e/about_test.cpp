@@ -1,0 +1,118 @@
+// The About box, opened through the installer dialog's system commands, and the standard system
+// commands that the dialog still handles.
+#include <gtest/gtest.h>
+
+#include "res/resource.h"
+#include "tests/e2e/Driver.h"
+
+namespace {
+
+using namespace e2e;
+
+enum class Closer { OkButton, Escape, CloseBox };
+
+struct AboutCase {
+    const char* name;
+    const char* arguments;
+    WPARAM command;
+    Closer closer;
+};
+
+const AboutCase kCases[] = {
+    {"Command16ClosedByOk", "", 16, Closer::OkButton},
+    {"Command31ClosedByEscape", "", 31, Closer::Escape},
+    {"Command16ClosedByEscape", "", 16, Closer::Escape},
+    {"Command31ClosedByOk", "", 31, Closer::OkButton},
+    {"UninstallModeCommand16ClosedByCloseBox", " /x", 16, Closer::CloseBox},
+};
+
+// What the user sees of a dialog: its controls' texts, states and places, and its own frame.
+std::string Appearance(HWND dialog) {
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    std::string text = TextOf(dialog) + " " + std::to_string(frame.left) + "," + std::to_string(frame.top) + "," +
+                       std::to_string(frame.right) + "," + std::to_string(frame.bottom) + "\n";
+    for (const Control& c : Controls(dialog))
+        text += std::to_string(c.id) + " [" + c.text + "] " + (c.visible ? "shown " : "hidden ") +
+                (c.enabled ? "enabled " : "disabled ") + std::to_string(c.rect.left) + "," +
+                std::to_string(c.rect.top) + "," + std::to_string(c.rect.right) + "," +
+                std::to_string(c.rect.bottom) + "\n";
+    return text;
+}
+
+bool HasStatic(HWND dialog, const std::string& text) {
+    for (const Control& c : Controls(dialog))
+        if (c.className == "Static" && c.visible && c.text == text)
+            return true;
+    return false;
+}
+
+class AboutBox : public ::testing::TestWithParam<AboutCase> {};
+
+TEST_P(AboutBox, OpensOverTheDialogAndLeavesItUnchanged) {
+    const AboutCase& c = GetParam();
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    Session run(kit, c.arguments);
+    ASSERT_NE(nullptr, run.dialog);
+    const std::string before = Appearance(run.dialog);
+
+    SysCommand(run.dialog, c.command);
+    HWND about = WaitForDialog(run.process.Id(), "About Quorvane");
+    ASSERT_NE(nullptr, about);
+    EXPECT_EQ(run.dialog, GetWindow(about, GW_OWNER));
+    EXPECT_TRUE(HasStatic(about, "Quorvane, Version 1.0"));
+    Control ok = ControlById(about, IDOK);
+    EXPECT_EQ("OK", ok.text);
+    EXPECT_TRUE(ok.visible && ok.enabled);
+    EXPECT_FALSE(IsWindowEnabled(run.dialog)) << "the About box is modal";
+
+    switch (c.closer) {
+    case Closer::OkButton:
+        PressButton(ok.hwnd);
+        break;
+    case Closer::Escape:
+        PressEscape(about);
+        break;
+    case Closer::CloseBox:
+        CloseBox(about);
+        break;
+    }
+    ASSERT_TRUE(WaitUntilGone(about));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(run.dialog) != FALSE; }));
+    EXPECT_TRUE(run.process.Running());
+    EXPECT_EQ(before, Appearance(run.dialog));
+    EXPECT_TRUE(TopLevelWindows(run.process.Id(), "#32770", "About Quorvane").empty());
+
+    CloseBox(run.dialog);
+    EXPECT_TRUE(run.process.WaitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AboutBox, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<AboutCase>& info) { return info.param.name; });
+
+// Commands outside 16..31 go to the default handling: closing ends the dialog and the process.
+TEST(SystemCommands, CloseStillClosesTheDialog) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    SysCommand(run.dialog, SC_CLOSE);
+    EXPECT_TRUE(run.process.WaitForExit());
+    EXPECT_TRUE(TopLevelWindows(run.process.Id(), "#32770", "About Quorvane").empty());
+}
+
+TEST(SystemCommands, MinimiseAndRestoreKeepTheirEffect) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    SysCommand(run.dialog, SC_MINIMIZE);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(run.dialog) != FALSE; }));
+    SysCommand(run.dialog, SC_RESTORE);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(run.dialog) == FALSE; }));
+    EXPECT_TRUE(TopLevelWindows(run.process.Id(), "#32770", "About Quorvane").empty());
+    EXPECT_TRUE(run.process.Running());
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+// The folder chooser behind the two "..." buttons, driven through the real browse window: what it
+// shows, how typed paths are tested, created and added to the lists.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "tests/e2e/Driver.h"
+
+namespace {
+
+using namespace e2e;
+
+const char kChooserCaption[] = "Select Directory";
+const int kTitleId = 14146;
+const int kStatusLineId = 14147;
+const int kTreeId = 14145;
+
+// The controls that one "..." button feeds, and those of the other button.
+struct Column {
+    int button, list, edit, otherList, otherEdit;
+    const char* title;
+};
+const Column k32 = {IDC_BROWSE32, IDC_HOSTS32, IDC_EXTRA32, IDC_HOSTS64, IDC_EXTRA64, "Plug-in folder"};
+const Column k64 = {IDC_BROWSE64, IDC_HOSTS64, IDC_EXTRA64, IDC_HOSTS32, IDC_EXTRA32, "64-bit Plug-in folder"};
+
+std::string Question(const std::string& path) {
+    return "The folder:\n\n" + path + "\n\ndoes not exist. Do you want the folder to be created?";
+}
+std::string Invalid(const std::string& path) { return "The folder:\n\n" + path + "\n\nis invalid. Please reenter."; }
+std::string NotCreatable(const std::string& path) {
+    return "The folder:\n\n" + path + "\n\ncan not be created. Please double check.";
+}
+
+// Returns once the program's thread has finished what it was doing and waits for messages again.
+bool Settled(HWND window) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored) != 0;
+}
+
+HWND FocusOfThread(HWND window) {
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui))
+        return nullptr;
+    return gui.hwndFocus;
+}
+
+// "@" at the start of a path stands for the kit's folder.
+std::string At(const Kit& kit, const std::string& path) {
+    return !path.empty() && path[0] == '@' ? kit.Folder() + path.substr(1) : path;
+}
+
+class Chooser {
+public:
+    Chooser(const Session& run, const Column& column) : m_run(run) {
+        Click(run.dialog, column.button);
+        m_window = WaitForDialog(run.process.Id(), kChooserCaption);
+        if (m_window)
+            WaitUntil([&] { return PathBox() != nullptr; });
+    }
+    HWND Window() const { return m_window; }
+    HWND PathBox() const { return GetDlgItem(m_window, IDC_PATH_EDIT); }
+    std::string Path() const { return TextOf(PathBox()); }
+    bool Open() const { return IsWindow(m_window) && IsWindowVisible(m_window); }
+
+    // Sets the path box's text as typing would, so the box reports the change.
+    bool Type(const std::string& text) const {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(PathBox(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                                   kTimeoutMs, &result) != 0;
+    }
+    void Press(int id) const { Click(m_window, id); }
+    // Presses the button and waits until the window has closed and the dialog has caught up.
+    bool PressAndClose(int id) const {
+        Press(id);
+        return WaitUntilGone(m_window) && Settled(m_run.dialog);
+    }
+    MessageBoxInfo WaitForBox() const { return WaitForMessageBox(m_run.process.Id(), "Quorvane"); }
+    // Answers the box and waits until the focus is back in the path box of the open window.
+    bool AnswerAndStay(const MessageBoxInfo& box, int answer) const {
+        Click(box.hwnd, answer);
+        return WaitUntilGone(box.hwnd) && WaitUntil([&] { return FocusOfThread(m_window) == PathBox(); }) && Open();
+    }
+
+private:
+    const Session& m_run;
+    HWND m_window = nullptr;
+};
+
+std::vector<std::string> Rows(const Session& run, int list) { return ListRows(GetDlgItem(run.dialog, list)); }
+std::string EditText(const Session& run, int edit) { return TextOf(GetDlgItem(run.dialog, edit)); }
+
+std::string InitialFolder32() { return OnWow64() ? "C:\\Program Files (x86)" : "C:\\Program Files"; }
+
+// Where the chooser's screenshot goes: QV_SHOTS, when the run names such a folder.
+void SaveShot(HWND window, const std::string& name) {
+    std::string folder = Env("QV_SHOTS");
+    if (!folder.empty())
+        EXPECT_TRUE(SaveScreenshot(window, WindowsPathOf(folder) + "\\" + name)) << name;
+}
+
+void ExpectChooserShows(const Chooser& chooser, const char* title, const std::string& initialFolder) {
+    ASSERT_NE(nullptr, chooser.Window());
+    EXPECT_EQ(title, ControlById(chooser.Window(), kTitleId).text);
+    EXPECT_TRUE(WaitUntil([&] { return chooser.Path() == initialFolder; })) << chooser.Path();
+    EXPECT_FALSE(ControlById(chooser.Window(), kStatusLineId).visible);
+
+    // The path box lies in the band just above the tree, as wide as the tree, clear of the title.
+    Control box = ControlById(chooser.Window(), IDC_PATH_EDIT);
+    Control tree = ControlById(chooser.Window(), kTreeId);
+    Control titleLine = ControlById(chooser.Window(), kTitleId);
+    for (const Control& c : Controls(chooser.Window()))
+        printf("DBG id %d %s vis %d rect %ld %ld %ld %ld\n", c.id, c.className.c_str(), c.visible, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+    EXPECT_TRUE(box.visible);
+    EXPECT_TRUE(box.enabled);
+    EXPECT_EQ("Edit", box.className);
+    EXPECT_EQ(tree.rect.left, box.rect.left);
+    EXPECT_EQ(tree.rect.right, box.rect.right);
+    EXPECT_EQ(tree.rect.top - 27, box.rect.top);
+    EXPECT_EQ(tree.rect.top - 4, box.rect.bottom);
+    EXPECT_LE(titleLine.rect.bottom, box.rect.top) << "the path box covers the title line";
+    EXPECT_TRUE(ControlById(chooser.Window(), IDOK).enabled);
+}
+
+TEST(Chooser, The32BitButtonStartsAtTheProgramFolder) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    Chooser chooser(run, k32);
+    ExpectChooserShows(chooser, k32.title, InitialFolder32());
+    SaveShot(chooser.Window(), "chooser" + Env("QV_BITS") + ".bmp");
+    EXPECT_TRUE(chooser.PressAndClose(IDCANCEL));
+}
+
+TEST(Chooser, The64BitButtonStartsAtProgramFilesOrIsDisabled) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    if (!OnWow64()) {
+        EXPECT_FALSE(ControlById(run.dialog, IDC_BROWSE64).enabled);
+        return;
+    }
+    Chooser chooser(run, k64);
+    ExpectChooserShows(chooser, k64.title, "C:\\Program Files");
+    EXPECT_TRUE(chooser.PressAndClose(IDCANCEL));
+}
+
+// One use of the chooser after another in the same dialog, and what the dialog shows after each.
+struct Step {
+    const char* typed;
+    int button;
+    std::vector<const char*> rows;
+    const char* shown;
+};
+
+void RunSteps(const Column& column) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    for (const char* folder : {"Alpha", "Beta"})
+        ASSERT_TRUE(kit.MakeFolder(folder));
+    const std::vector<Step> steps = {
+        {"@\\Alpha", IDCANCEL, {}, ""},
+        {"@\\Alpha", IDOK, {"@\\Alpha"}, "@\\Alpha"},
+        {"@\\Beta", IDOK, {"@\\Alpha", "@\\Beta"}, "@\\Beta"},
+        {"@\\Alpha", IDOK, {"@\\Alpha", "@\\Beta"}, "@\\Alpha"},
+        {"@\\ALPHA", IDOK, {"@\\Alpha", "@\\Beta", "@\\ALPHA"}, "@\\ALPHA"},
+        {"@\\Gamma", IDCANCEL, {"@\\Alpha", "@\\Beta", "@\\ALPHA"}, "@\\ALPHA"},
+    };
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    const std::vector<std::string> otherRows = Rows(run, column.otherList);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.typed) + (step.button == IDOK ? " OK" : " Cancel"));
+        Chooser chooser(run, column);
+        ASSERT_NE(nullptr, chooser.Window());
+        ASSERT_TRUE(chooser.Type(At(kit, step.typed)));
+        ASSERT_TRUE(chooser.PressAndClose(step.button));
+        std::vector<std::string> expected;
+        for (const char* row : step.rows)
+            expected.push_back(At(kit, row));
+        EXPECT_EQ(expected, Rows(run, column.list));
+        EXPECT_EQ(At(kit, step.shown), EditText(run, column.edit));
+        EXPECT_EQ(otherRows, Rows(run, column.otherList));
+        EXPECT_EQ("", EditText(run, column.otherEdit));
+    }
+    EXPECT_FALSE(kit.Exists("Gamma")) << "Cancel created the typed folder";
+}
+
+TEST(Chooser, TypedPathsAreAddedToThe32BitList) { RunSteps(k32); }
+
+TEST(Chooser, TypedPathsAreAddedToThe64BitList) {
+    if (!OnWow64())
+        GTEST_SKIP() << "the 64-bit button is disabled on 32-bit Windows";
+    RunSteps(k64);
+}
+
+TEST(Chooser, MissingFolderIsCreatedOnlyAfterYes) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    const std::string typed = kit.Path("outer\\inner");
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    Chooser chooser(run, k32);
+    ASSERT_NE(nullptr, chooser.Window());
+    ASSERT_TRUE(chooser.Type(typed));
+
+    chooser.Press(IDOK);
+    MessageBoxInfo question = chooser.WaitForBox();
+    ASSERT_NE(nullptr, question.hwnd);
+    EXPECT_EQ(Question(typed), question.text);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), question.buttons);
+    ASSERT_TRUE(chooser.AnswerAndStay(question, IDNO));
+    EXPECT_FALSE(kit.Exists("outer"));
+    EXPECT_TRUE(Rows(run, IDC_HOSTS32).empty());
+
+    chooser.Press(IDOK);
+    question = chooser.WaitForBox();
+    ASSERT_NE(nullptr, question.hwnd);
+    EXPECT_EQ(Question(typed), question.text);
+    Click(question.hwnd, IDYES);
+    ASSERT_TRUE(WaitUntilGone(chooser.Window()) && Settled(run.dialog));
+    EXPECT_TRUE(kit.Exists("outer\\inner"));
+    EXPECT_EQ(std::vector<std::string>{typed}, Rows(run, IDC_HOSTS32));
+    EXPECT_EQ(typed, EditText(run, IDC_EXTRA32));
+}
+
+// A refused path: the answer to the creation question when one comes, and the warning after it.
+struct Refusal {
+    std::string typed;
+    std::string shown;                        // the path as the messages show it
+    int answer;                               // 0: no question comes
+    std::string (*warning)(const std::string&); // nullptr: none, the answer ends it
+};
+
+TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    ASSERT_TRUE(kit.MakeFolder("Alpha"));
+    // The box holds more than the chooser reads: only the first 259 characters count.
+    const std::string overlong = kit.Path(std::string(300, 'L'));
+    const std::vector<Refusal> refusals = {
+        {kit.Path("Alpha\\"), kit.Path("Alpha\\"), 0, Invalid},
+        {kit.Path("Alpha\\\\x"), kit.Path("Alpha\\\\x"), 0, Invalid},
+        {kit.Path(" lead"), kit.Path(" lead"), 0, Invalid},
+        {kit.Path("dot."), kit.Path("dot."), 0, Invalid},
+        {kit.Path("a/b"), kit.Path("a/b"), 0, Invalid},
+        {"C:/Windows", "C:/Windows", 0, Invalid},
+        {"Temp", "Temp", 0, Invalid},
+        {"\\\\nosuchserver\\share\\x", "\\\\nosuchserver\\share\\x", IDYES, NotCreatable},
+        {kit.Path("new\\level"), kit.Path("new\\level"), IDNO, nullptr},
+        {overlong, overlong.substr(0, 259), IDNO, nullptr},
+    };
+    const auto before = kit.Snapshot();
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    Chooser chooser(run, k32);
+    ASSERT_NE(nullptr, chooser.Window());
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.typed);
+        ASSERT_TRUE(chooser.Type(refusal.typed));
+        chooser.Press(IDOK);
+        MessageBoxInfo box = chooser.WaitForBox();
+        ASSERT_NE(nullptr, box.hwnd);
+        if (refusal.answer) {
+            EXPECT_EQ(Question(refusal.shown), box.text);
+            if (!refusal.warning) {
+                ASSERT_TRUE(chooser.AnswerAndStay(box, refusal.answer));
+                continue;
+            }
+            Click(box.hwnd, refusal.answer);
+            ASSERT_TRUE(WaitUntilGone(box.hwnd));
+            box = chooser.WaitForBox();
+            ASSERT_NE(nullptr, box.hwnd);
+        }
+        EXPECT_EQ(refusal.warning(refusal.shown), box.text);
+        EXPECT_EQ(std::vector<int>{IDOK}, box.buttons);
+        ASSERT_TRUE(chooser.AnswerAndStay(box, IDOK));
+    }
+    EXPECT_TRUE(chooser.PressAndClose(IDCANCEL));
+    EXPECT_TRUE(Rows(run, IDC_HOSTS32).empty());
+    EXPECT_EQ("", EditText(run, IDC_EXTRA32));
+    EXPECT_EQ(before, kit.Snapshot()) << "a refused path created something";
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// The installer mode chosen from the real command line of the process, launched byte for byte.
+#include <gtest/gtest.h>
+
+#include "res/resource.h"
+#include "tests/e2e/Driver.h"
+
+namespace {
+
+using namespace e2e;
+
+struct LaunchCase {
+    const char* name;
+    const char* exeName;
+    // "P" stands for the program's path in double quotes and "U" for it without quotes, each
+    // only at the start; the rest is passed as it stands.
+    const char* line;
+    bool applicationName; // pass the program's path separately, for lines that do not hold it
+    bool uninstall;
+};
+
+const LaunchCase kCases[] = {
+    {"QuotedPath", "Quorvane.exe", "P", false, false},
+    {"UnquotedPath", "Quorvane.exe", "U", false, false},
+    {"UnquotedPathInCapitals", "QUORVANE.EXE", "U", false, false},
+    {"QuotedPathBlankSwitch", "Quorvane.exe", "P /x", false, true},
+    {"CapitalSwitch", "Quorvane.exe", "P /X", false, true},
+    {"UnquotedPathBlankSwitch", "Quorvane.exe", "U /x", false, true},
+    {"QuotedSwitch", "Quorvane.exe", "P \"/x\"", false, true},
+    {"SwitchDirectlyAfterPath", "Quorvane.exe", "P/x", false, true},
+    {"TabBeforeSwitch", "Quorvane.exe", "P\t/x", false, true},
+    {"OneBlankAfterSwitch", "Quorvane.exe", "P /x ", false, true},
+    {"TwoBlanksAfterSwitch", "Quorvane.exe", "P /x  ", false, false},
+    {"DashSwitch", "Quorvane.exe", "P -x", false, false},
+    {"OtherSwitchFirst", "Quorvane.exe", "P /u /x", false, true},
+    {"WordAfterSwitch", "Quorvane.exe", "P /x now", false, false},
+    {"SwitchWithoutSlash", "Quorvane.exe", "P x", false, false},
+    {"OtherExeArgument", "Quorvane.exe", "P setup.exe", false, false},
+    {"SwitchAlone", "Quorvane.exe", "/x", true, true},
+    {"Empty", "Quorvane.exe", "", true, false},
+};
+
+std::string CommandLine(const Kit& kit, const std::string& line) {
+    if (!line.empty() && line[0] == 'P')
+        return QuotedCommand(kit, line.substr(1));
+    if (!line.empty() && line[0] == 'U')
+        return kit.ExePath() + line.substr(1);
+    return line;
+}
+
+class CommandLineMode : public ::testing::TestWithParam<LaunchCase> {};
+
+TEST_P(CommandLineMode, PicksTheLayout) {
+    if (!OnWow64())
+        GTEST_SKIP() << "run once, on 64-bit Windows";
+    const LaunchCase& c = GetParam();
+    Kit kit(c.exeName);
+    ASSERT_TRUE(kit.Ready());
+    const std::string line = CommandLine(kit, c.line);
+    SCOPED_TRACE("command line [" + line + "]");
+    Process process(c.applicationName ? kit.ExePath() : "", line, kit.Folder());
+    ASSERT_TRUE(process.Started());
+    HWND dialog = WaitForDialog(process.Id(), "Quorvane");
+    ASSERT_NE(nullptr, dialog);
+
+    EXPECT_EQ(c.uninstall, IsWindowVisible(GetDlgItem(dialog, IDC_UNINSTALL)) != FALSE);
+    EXPECT_EQ(!c.uninstall, IsWindowVisible(GetDlgItem(dialog, IDOK)) != FALSE);
+    EXPECT_EQ(c.uninstall ? "Installed Files" : "32-bit Plug-in Hosts",
+              TextOf(GetDlgItem(dialog, IDC_HOSTS32_LABEL)));
+
+    CloseBox(dialog);
+    EXPECT_TRUE(process.WaitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineMode, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LaunchCase>& info) { return info.param.name; });
+
+} // namespace
