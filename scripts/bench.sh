@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds Quorvane and runs every benchmark program once, in a throwaway 64-bit Wine prefix on a
+# virtual display. Each program prints its figures, most of them as ratios against a baseline
+# measured in the same run, so that the machine's speed (and Wine's emulation here) cancels out.
+# Nothing is asserted: read the figures, compare them between commits.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${QV_BUILD_DIR:-$here/build}
+bash "$here/scripts/setup.sh"
+source "$here/scripts/wine-env.sh"
+
+echo "== build"
+qv_build "$build"
+qv_setup_root
+trap qv_teardown EXIT
+qv_start_display
+echo "== preparing a throwaway Wine prefix (64-bit Windows) on display $DISPLAY"
+qv_make_prefix 64
+
+status=0
+for program in "$build"/bench/*.exe; do
+  echo "== $(basename "$program" .exe)"
+  # The test runner gives each program the prefix, the unprivileged user and QV_EXE.
+  (cd "$QV_TEST_ROOT" && QV_RUN=64 QV_EXE="$build/Quorvane.exe" bash "$here/tests/wine-run.sh" "$program") \
+    || { echo "(exited with $?)"; status=1; }
+done
+exit $status
