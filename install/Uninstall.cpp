@@ -37,16 +37,20 @@ bool RewriteLog(const CString& logPath, const CStringArray& lines) {
 } // namespace
 
 UninstallResult UninstallFiles(const CString& logPath) {
-    UninstallResult result;
     const CString path = logPath;
+    CStdioFile reader;
+    HANDLE handle = OpenPath(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    // A log that cannot be opened is left alone: nothing was removed by it.
+    if (handle == INVALID_HANDLE_VALUE)
+        return UninstallResult();
+    reader.Attach(handle, path);
+    return UninstallListedFiles(reader, path);
+}
+
+UninstallResult UninstallListedFiles(CStdioFile& reader, const CString& logPath) {
+    UninstallResult result;
+    result.logOpened = true;
     try {
-        CStdioFile reader;
-        HANDLE handle = OpenPath(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-        // A log that cannot be opened is left alone: nothing was removed by it.
-        if (handle == INVALID_HANDLE_VALUE)
-            return result;
-        reader.Attach(handle, path);
-        result.logOpened = true;
         CString line;
         while (reader.ReadString(line)) {
             if (!RemoveListedFile(line))
@@ -54,20 +58,24 @@ UninstallResult UninstallFiles(const CString& logPath) {
         }
         reader.Close();
     } catch (const CFileException& error) {
-        // Lines after the error were not processed; the whole log stays for another run.
+        // Lines after the error were not looked at, so the whole log stays for another run; the
+        // lines of files already removed cost that run only a failed removal each.
+        reader.Abort();
         result.error = error;
+        result.remaining.RemoveAll();
         return result;
     }
     if (result.remaining.IsEmpty())
-        result.logRemoved = DeletePath(path) != FALSE;
+        result.logRemoved = DeletePath(logPath) != FALSE;
     else
-        result.logRewritten = RewriteLog(path, result.remaining);
+        result.logRewritten = RewriteLog(logPath, result.remaining);
     return result;
 }
 
 CString UninstallWarningText(const UninstallResult& result) {
     const int count = result.remaining.GetSize();
-    if (count == 0)
+    // After a read error the file error box has spoken and the log is kept whole.
+    if (count == 0 || result.error)
         return CString();
     CString text = count == 1 ? "This file could not be removed; it is in use or read-only:\n"
                               : "These files could not be removed; they are in use or read-only:\n";

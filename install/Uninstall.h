@@ -14,7 +14,7 @@ struct UninstallResult {
     bool logRewritten = false;
     // Lines whose file could not be removed and still exists, in log order.
     CStringArray remaining;
-    // A read or close error of the log; the log is then left as it was.
+    // A read or close error of the log; the log is then left as it was and remaining is empty.
     std::optional<CFileException> error;
 };
 
@@ -23,5 +23,8 @@ const int kListedRemainingFiles = 10;
 
 // Reads the log as it is on the disk now, removing each named file as its line is read.
 UninstallResult UninstallFiles(const CString& logPath);
+// The same with the log already open in the reader, which is closed here; logPath names the log
+// to remove or rewrite afterwards.
+UninstallResult UninstallListedFiles(CStdioFile& reader, const CString& logPath);
 // The request to close the programs that hold the remaining files; empty when there are none.
 CString UninstallWarningText(const UninstallResult& result);

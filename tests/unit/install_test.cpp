@@ -2,6 +2,7 @@
 // their content.
 #include "TestSupport.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct InstallCase {
     const char* folders32;
     bool wow64;
     const char* folders64;
-    // Folders made before the install, and files already there ("r:" read-only) holding "old".
+    // Folders made before the install, and files already there holding "old" ("r:" read-only,
+    // "u:" held open by another program).
     const char* existing;
     const char* preexisting;
     const char* earlierLog; // null: no log before the install
@@ -120,12 +122,17 @@ void RunCase(const InstallCase& c) {
     MakePayload(app + "\\plugin64", c.payload64);
     for (const std::string& folder : Split(c.existing))
         MakeFolder(Expand(folder, root));
+    std::vector<std::unique_ptr<InUse>> destinationHolders;
     for (std::string file : Split(c.preexisting)) {
-        bool readOnly = file.compare(0, 2, "r:") == 0;
-        file = Expand(readOnly ? file.substr(2) : file, root);
+        char kind = file.size() > 2 && file[1] == ':' ? file[0] : 0;
+        file = Expand(kind ? file.substr(2) : file, root);
         WriteBytes(file, "old");
-        if (readOnly)
+        if (kind == 'r')
             ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+        if (kind == 'u') {
+            destinationHolders.push_back(std::make_unique<InUse>(file));
+            ASSERT_TRUE(destinationHolders.back()->held()) << file;
+        }
     }
     const std::string log = c.logAt ? Expand(c.logAt, root) : app + "\\install.log";
     if (c.earlierLog)
@@ -140,6 +147,7 @@ void RunCase(const InstallCase& c) {
     InstallResult result = InstallPayload(log.c_str(), app.c_str(), Folders(c.folders32, root), c.wow64,
                                           Folders(c.folders64, root));
     holder.reset();
+    destinationHolders.clear();
 
     std::optional<std::string> written = ReadBytes(log);
     if (c.expectedLog) {
@@ -200,6 +208,9 @@ const InstallCase kEdgeCases[] = {
      nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
     {"ReadOnlyFileOfTheSameNameFailsAndIsLogged", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1",
      "r:%T\\d1\\a.8bf", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n", "%T\\d1\\b.8bf", "", 1,
+     true, true},
+    {"DestinationInUseFailsAndIsLogged", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1",
+     "u:%T\\d1\\a.8bf", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n", "%T\\d1\\b.8bf", "", 1,
      true, true},
     {"OneFolderInTwoFormsIsCopiedAndLoggedTwice", "a.8bf|b.8bf", nullptr, "%T\\d1|%T\\d1\\", false, "",
      "%T\\d1", "", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n",

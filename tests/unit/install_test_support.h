@@ -1,5 +1,5 @@
 // Real folders and files for the install and uninstall tests: a unique folder under the temp
-// folder, removed with everything in it at the end, and a handle that keeps a file in use.
+// folder, removed with everything in it at the end, and another process that keeps a file in use.
 #pragma once
 
 #include <windows.h>
@@ -81,23 +81,73 @@ private:
     std::string m_path;
 };
 
-// Keeps a file open with no sharing, as a program that uses it does.
+// A suspended copy of the test program that does nothing but own handles given to it, so that a
+// file can be held by another process, as a program that uses it holds it. One per test program,
+// ended (and its handles closed) when the program ends.
+class HandleKeeper {
+public:
+    static HandleKeeper& Get() {
+        static HandleKeeper keeper;
+        return keeper;
+    }
+    HANDLE Process() const { return m_process.hProcess; }
+    ~HandleKeeper() {
+        if (m_process.hProcess) {
+            ::TerminateProcess(m_process.hProcess, 0);
+            ::WaitForSingleObject(m_process.hProcess, 10000);
+            ::CloseHandle(m_process.hThread);
+            ::CloseHandle(m_process.hProcess);
+        }
+    }
+    HandleKeeper(const HandleKeeper&) = delete;
+    HandleKeeper& operator=(const HandleKeeper&) = delete;
+
+private:
+    HandleKeeper() {
+        char self[MAX_PATH] = {};
+        ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+        std::string commandLine = "\"" + std::string(self) + "\" --gtest_list_tests";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (!::CreateProcessA(self, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                              &startup, &m_process))
+            m_process = {};
+    }
+
+    PROCESS_INFORMATION m_process = {};
+};
+
+// Keeps a file open with no sharing in another process, as a program that uses it does: the file
+// is opened here and the handle moved to the keeper process, so this process holds nothing.
 class InUse {
 public:
-    explicit InUse(const std::string& path)
-        : m_file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    explicit InUse(const std::string& path) {
+        HANDLE keeper = HandleKeeper::Get().Process();
+        HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (!keeper || file == INVALID_HANDLE_VALUE) {
+            if (file != INVALID_HANDLE_VALUE)
+                ::CloseHandle(file);
+            return;
+        }
+        if (!::DuplicateHandle(::GetCurrentProcess(), file, keeper, &m_remote, 0, FALSE,
+                               DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE))
+            m_remote = nullptr;
+    }
     ~InUse() { Release(); }
     InUse(const InUse&) = delete;
     InUse& operator=(const InUse&) = delete;
-    bool held() const { return m_file != INVALID_HANDLE_VALUE; }
+    bool held() const { return m_remote != nullptr; }
+    // Takes the handle back from the keeper process, closing it there, and closes it.
     void Release() {
-        if (m_file != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_file);
-        m_file = INVALID_HANDLE_VALUE;
+        HANDLE local = nullptr;
+        if (m_remote && ::DuplicateHandle(HandleKeeper::Get().Process(), m_remote, ::GetCurrentProcess(), &local, 0,
+                                          FALSE, DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE))
+            ::CloseHandle(local);
+        m_remote = nullptr;
     }
 
 private:
-    HANDLE m_file;
+    HANDLE m_remote = nullptr;
 };
 
 // Every "%T" in the text replaced with the folder.

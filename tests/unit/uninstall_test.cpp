@@ -1,9 +1,9 @@
 // The uninstall against real files: what is removed, what stays, and install.log byte for byte.
 #include "TestSupport.h"
 
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/File.h"
@@ -216,34 +216,42 @@ TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
     EXPECT_FALSE(Exists(temp / "install.log"));
 }
 
-// A log that fails part-way through: a pipe whose writer goes away before the last line ends.
-TEST(Uninstall, ReadErrorStopsTheRunAndLeavesTheLog) {
+// A log that fails part-way through: the reader gets its lines from a pipe whose writer has gone
+// before the last line ends, while install.log itself lies on the disk.
+TEST(Uninstall, ReadErrorStopsTheRunAndKeepsTheLog) {
     TempFolder temp;
     WriteBytes(temp / "a.8bf", "plug-in");
     WriteBytes(temp / "c.8bf", "plug-in");
-    const std::string pipeName = "\\\\.\\pipe\\qv-uninstall-" + std::to_string(::GetCurrentProcessId());
-    HANDLE pipe = ::CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
-                                     4096, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, pipe);
-    std::thread writer([&] {
-        ::ConnectNamedPipe(pipe, nullptr);
-        std::string text = temp / "a.8bf" + "\r\n" + temp / "c.8bf";
-        DWORD written = 0;
-        ::WriteFile(pipe, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        ::FlushFileBuffers(pipe);
-        ::CloseHandle(pipe);
-    });
+    const std::string logText = temp / "a.8bf" + "\r\n" + temp / "c.8bf";
+    const std::string log = temp / "install.log";
+    WriteBytes(log, logText);
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 65536));
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(writeEnd, logText.data(), static_cast<DWORD>(logText.size()), &written, nullptr));
+    ::CloseHandle(writeEnd);
+    CStdioFile reader;
+    reader.Attach(readEnd, log.c_str());
 
-    UninstallResult result = UninstallFiles(pipeName.c_str());
-    writer.join();
+    UninstallResult result = UninstallListedFiles(reader, log.c_str());
 
     ASSERT_TRUE(result.error.has_value());
-    EXPECT_EQ(pipeName, result.error->m_strFileName.str());
-    EXPECT_EQ("An unknown error occurred while accessing " + pipeName + ".", result.error->GetErrorMessage().str());
+    EXPECT_EQ(log, result.error->m_strFileName.str());
+    EXPECT_EQ("An unknown error occurred while accessing " + log + ".", result.error->GetErrorMessage().str());
     EXPECT_FALSE(Exists(temp / "a.8bf"));
     EXPECT_TRUE(Exists(temp / "c.8bf"));
     EXPECT_FALSE(result.logRemoved);
     EXPECT_FALSE(result.logRewritten);
+    EXPECT_EQ(logText, ReadBytes(log).value_or("<missing>"));
+    EXPECT_FALSE(Exists(log + ".tmp"));
+    // The file error box is the only message.
+    EXPECT_TRUE(UninstallWarningText(result).IsEmpty());
+
+    // Run again, the log names a removed file and one still there: both lines are done with.
+    UninstallResult again = UninstallFiles(log.c_str());
+    EXPECT_FALSE(again.error.has_value());
+    EXPECT_FALSE(Exists(temp / "c.8bf"));
+    EXPECT_FALSE(Exists(log));
 }
 
 } // namespace
