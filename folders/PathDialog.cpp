@@ -9,6 +9,7 @@ namespace {
 
 // Controls of the shell's browse window.
 const int kTreeId = 14145;
+const int kTitleId = 14146;
 const int kStatusLineId = 14147;
 
 // The path box sits in the band just above the tree.
@@ -22,6 +23,20 @@ void ReportRefusal(int result, const char* path) {
     else
         text.Format("The folder:\n\n%s\n\ncan not be created. Please double check.", path);
     AfxMessageBox(text, MB_ICONWARNING | MB_OK);
+}
+
+// Some browse windows (Wine's among them) let the title's box reach down into the band that the
+// hidden status line leaves; the title is drawn from its top, so ending its box where the path
+// box begins keeps its lines whole and the path box uncovered.
+void EndTitleAbove(HWND window, LONG pathBoxTop) {
+    HWND title = ::GetDlgItem(window, kTitleId);
+    RECT rect = {};
+    if (!title || !::GetWindowRect(title, &rect))
+        return;
+    CWnd(window).ScreenToClient(&rect);
+    if (rect.top < pathBoxTop && rect.bottom > pathBoxTop)
+        ::SetWindowPos(title, nullptr, 0, 0, rect.right - rect.left, pathBoxTop - rect.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -117,12 +132,13 @@ void CPathDialog::OnInitialized(HWND window) {
     box.bottom = box.top - kPathBoxGap;
     box.top -= kPathBoxAboveTree;
     CWnd(window).ScreenToClient(&box);
+    EndTitleAbove(window, box.top);
 
     HWND pathBox = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                     box.left, box.top, box.right - box.left, box.bottom - box.top, window, nullptr,
-                                     nullptr, nullptr);
-    ::SetWindowLongA(pathBox, GWL_ID, IDC_PATH_EDIT);
-    ::ShowWindow(pathBox, SW_SHOW);
+                                     box.left, box.top, box.right - box.left, box.bottom - box.top, window,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PATH_EDIT)), nullptr, nullptr);
+    // Tab from the title straight into the path box, then on to the tree.
+    ::SetWindowPos(pathBox, ::GetDlgItem(window, kStatusLineId), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::SendMessageA(pathBox, WM_SETFONT, static_cast<WPARAM>(::SendMessageA(window, WM_GETFONT, 0, 0)), TRUE);
 
     char currentDirectory[260] = "";

@@ -171,6 +171,15 @@ TEST_F(CheckOrCreate, NamesOfTheLevels) {
     });
 }
 
+// A level whose name passes the test but that the file system refuses: what was created before
+// it stays.
+TEST_F(CheckOrCreate, LevelsCreatedBeforeAFailingLevelRemain) {
+    RunTable({
+        {"@\\made\\bell\x07name", 0, 2, {"@\\made"}, {"@\\made\\bell\x07name"}},
+        {"@\\also\\deeper\\bell\x07name\\below", 0, 2, {"@\\also\\deeper"}, {"@\\also\\deeper\\bell\x07name"}},
+    });
+}
+
 TEST_F(CheckOrCreate, LevelsAreCreatedOuterFirst) {
     ASSERT_TRUE(::CreateDirectoryA(At("@\\exists").c_str(), nullptr));
     MakeFile(At("@\\file.txt"));
@@ -197,6 +206,19 @@ TEST_F(CheckOrCreate, PathsOfUpTo259Characters) {
     EXPECT_EQ(0, CheckOrCreateFolder(fits.c_str(), true));
     EXPECT_EQ(1, CheckOrCreateFolder((fits + "a").c_str(), true));
     EXPECT_EQ(1, CheckOrCreateFolder((fits + "a").c_str(), false));
+
+    // Under the temporary folder: one character too many is refused before any level is made,
+    // although the first level alone could be created.
+    const std::string outer = "@\\bound";
+    const size_t rest = 259 - (At(outer).size() + 1);
+    ASSERT_LT(rest, 256u);
+    const std::string longest = outer + "\\" + std::string(rest, 'b');
+    const std::string outerX = outer + "x";
+    const std::string tooLong = outerX + "\\" + std::string(rest, 'b');
+    ASSERT_EQ(259u, At(longest).size());
+    ASSERT_EQ(260u, At(tooLong).size());
+    EXPECT_EQ(0, CheckOrCreateFolder(At(longest).c_str(), true));
+    RunTable({{tooLong, 1, 1, {}, {outerX.c_str(), outer.c_str()}}});
 }
 
 // Changes the current directory for one test and puts it back.
