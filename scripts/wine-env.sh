@@ -49,12 +49,16 @@ qv_setup_root() {
   return 0
 }
 
+# Runs as the EXIT trap: whatever it meets, the script ends with the status it had before.
 qv_teardown() {
+  local status=$?
+  set +e
   for bits in 64 32; do
     [ -d "$QV_TEST_ROOT/prefix$bits" ] && qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" wineserver -k >/dev/null 2>&1
   done
   [ -n "${QV_XVFB_PID:-}" ] && kill "$QV_XVFB_PID" 2>/dev/null
   [ -n "${QV_KEEP_ROOT:-}" ] || rm -rf "$QV_TEST_ROOT"
+  return $status
 }
 
 qv_build() { # qv_build BUILD_DIR

@@ -109,13 +109,14 @@ TEST(Acceptance, Stage3_ListsTheHostsFoldersOnce) {
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     ASSERT_TRUE(kit.MakeFolder("Filters"));
+    const std::string filters = kit.Path("Filters");
     HostRegistry registry;
     for (const Registration& r : std::vector<Registration>{
              {Host::Photoshop32, "11.0", "C:\\Shared\\Plug-ins"},
              {Host::Photoshop32, "12.0", "C:\\Shared\\Plug-ins"},
              {Host::Elements32, "9.0", "C:\\Elements 9\\Plug-ins"},
              {Host::JascDir, "Editor 9", "C:\\Shared\\Plug-ins"},
-             {Host::JascDirectory1, "Editor 9", kit.Path("Filters").c_str()},
+             {Host::JascDirectory1, "Editor 9", filters.c_str()},
          })
         ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
     if (OnWow64())
@@ -123,7 +124,7 @@ TEST(Acceptance, Stage3_ListsTheHostsFoldersOnce) {
 
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
-    EXPECT_EQ((Rows{"C:\\Shared\\Plug-ins", "C:\\Elements 9\\Plug-ins", kit.Path("Filters")}),
+    EXPECT_EQ((Rows{"C:\\Shared\\Plug-ins", "C:\\Elements 9\\Plug-ins", filters}),
               ListOf(run.dialog, IDC_HOSTS32));
     EXPECT_EQ(OnWow64() ? Rows{"C:\\Program Files\\PS12\\Plug-ins"} : Rows{}, ListOf(run.dialog, IDC_HOSTS64));
     CloseWithEscape(run);
