@@ -15,10 +15,12 @@ qv_wine() { # qv_wine BITS program args...
   qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" WINEDEBUG=-all DISPLAY="$DISPLAY" wine "$@"
 }
 
+# qv_start_display [BITS]: a virtual display of its own, for the prefix of that many bits when
+# given (so that the 64-bit and 32-bit end-to-end tests can run side by side), else for everything.
 qv_start_display() {
-  local fd_file="$QV_TEST_ROOT/display"
+  local fd_file="$QV_TEST_ROOT/display${1:-}"
   Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$fd_file" >/dev/null 2>&1 &
-  QV_XVFB_PID=$!
+  QV_XVFB_PIDS="${QV_XVFB_PIDS:-} $!"
   for _ in $(seq 1 100); do
     [ -s "$fd_file" ] && break
     sleep 0.1
@@ -32,6 +34,13 @@ qv_make_prefix() { # qv_make_prefix BITS
   [ "$bits" = 32 ] && arch=win32
   qv_as_user WINEARCH=$arch WINEPREFIX="$QV_TEST_ROOT/prefix$bits" WINEDEBUG=-all DISPLAY="$DISPLAY" \
     wineboot -i </dev/null >/dev/null 2>&1
+  # Wine does not load the fonts of its own data folder here, only the prefix's Fonts folder: without
+  # them dialogs fall back to another face and the caption buttons show letters instead of Marlett's
+  # glyphs (the close box an "r").
+  local fonts=/usr/share/wine/fonts
+  if [ -d "$fonts" ]; then
+    qv_as_user cp "$fonts"/*.ttf "$QV_TEST_ROOT/prefix$bits/drive_c/windows/Fonts/" </dev/null >/dev/null 2>&1 || true
+  fi
   # The prefix's virtual desktop gives windows a frame and a title bar for screenshots.
   qv_wine "$bits" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
   qv_wine "$bits" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
@@ -56,7 +65,7 @@ qv_teardown() {
   for bits in 64 32; do
     [ -d "$QV_TEST_ROOT/prefix$bits" ] && qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" wineserver -k >/dev/null 2>&1
   done
-  [ -n "${QV_XVFB_PID:-}" ] && kill "$QV_XVFB_PID" 2>/dev/null
+  for pid in ${QV_XVFB_PIDS:-}; do kill "$pid" 2>/dev/null; done
   [ -n "${QV_KEEP_ROOT:-}" ] || rm -rf "$QV_TEST_ROOT"
   return $status
 }

@@ -163,5 +163,8 @@ Image Capture(HWND window);
 Image CaptureSettled(HWND window);
 bool SaveBmp(const Image& image, const std::string& path); // 24-bit BMP
 bool SaveScreenshot(HWND window, const std::string& path);
+// For the documents: when QV_SHOTS names a folder (a Linux path), a settled picture of the window
+// saved there under the name. True when it was saved or none was asked for.
+bool SaveShotIfAsked(HWND window, const std::string& name);
 
 } // namespace e2e

@@ -44,9 +44,31 @@ Image Capture(HWND window) {
     return image;
 }
 
+namespace {
+
+BOOL CALLBACK FindPendingPaint(HWND child, LPARAM param) {
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(param) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// True while the window or one of its visible children still has an area waiting to be painted.
+bool PaintPending(HWND window) {
+    bool pending = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+    if (!pending)
+        EnumChildWindows(window, &FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
+    return pending;
+}
+
+} // namespace
+
 Image CaptureSettled(HWND window) {
-    // Ask for the pending painting now, then take the picture once two captures in a row agree.
+    // Ask for the pending painting now; once the program has painted everything, take the picture
+    // when two captures in a row agree.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    WaitUntil([&] { return !PaintPending(window); });
     Image last = Capture(window);
     Image settled;
     WaitUntil([&] {
@@ -96,5 +118,10 @@ bool SaveBmp(const Image& image, const std::string& path) {
 }
 
 bool SaveScreenshot(HWND window, const std::string& path) { return SaveBmp(CaptureSettled(window), path); }
+
+bool SaveShotIfAsked(HWND window, const std::string& name) {
+    const std::string folder = Env("QV_SHOTS");
+    return folder.empty() || SaveScreenshot(window, WindowsPathOf(folder) + "\\" + name);
+}
 
 } // namespace e2e

@@ -22,6 +22,7 @@ const AboutCase kCases[] = {
     {"Command16ClosedByOk", "", 16, Closer::OkButton},
     {"Command31ClosedByEscape", "", 31, Closer::Escape},
     {"Command16ClosedByEscape", "", 16, Closer::Escape},
+    {"Command23ClosedByOk", "", 23, Closer::OkButton},
     {"Command31ClosedByOk", "", 31, Closer::OkButton},
     {"UninstallModeCommand16ClosedByCloseBox", " /x", 16, Closer::CloseBox},
 };
@@ -35,8 +36,8 @@ std::string Appearance(HWND dialog) {
     for (const Control& c : Controls(dialog))
         text += std::to_string(c.id) + " [" + c.text + "] " + (c.visible ? "shown " : "hidden ") +
                 (c.enabled ? "enabled " : "disabled ") + std::to_string(c.rect.left) + "," +
-                std::to_string(c.rect.top) + "," + std::to_string(c.rect.right) + "," +
-                std::to_string(c.rect.bottom) + "\n";
+                std::to_string(c.rect.top) + "," + std::to_string(c.rect.right) + "," + std::to_string(c.rect.bottom) +
+                "\n";
     return text;
 }
 
@@ -66,6 +67,8 @@ TEST_P(AboutBox, OpensOverTheDialogAndLeavesItUnchanged) {
     EXPECT_EQ("OK", ok.text);
     EXPECT_TRUE(ok.visible && ok.enabled);
     EXPECT_FALSE(IsWindowEnabled(run.dialog)) << "the About box is modal";
+    if (c.command == 16 && c.closer == Closer::OkButton && !*c.arguments && OnWow64())
+        EXPECT_TRUE(SaveShotIfAsked(about, "about.bmp"));
 
     switch (c.closer) {
     case Closer::OkButton:
@@ -100,6 +103,21 @@ TEST(SystemCommands, CloseStillClosesTheDialog) {
     SysCommand(run.dialog, SC_CLOSE);
     EXPECT_TRUE(run.process.WaitForExit());
     EXPECT_TRUE(TopLevelWindows(run.process.Id(), "#32770", "About Quorvane").empty());
+}
+
+// Only 16..31 belong to the About entry: the commands just outside open nothing. The minimise
+// posted after them shows that they have been handled.
+TEST(SystemCommands, NeighboursOfTheAboutRangeOpenNoAboutBox) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    for (WPARAM command : {WPARAM{15}, WPARAM{32}})
+        SysCommand(run.dialog, command);
+    SysCommand(run.dialog, SC_MINIMIZE);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(run.dialog) != FALSE; }));
+    EXPECT_TRUE(TopLevelWindows(run.process.Id(), "#32770", "About Quorvane").empty());
+    EXPECT_TRUE(run.process.Running());
 }
 
 TEST(SystemCommands, MinimiseAndRestoreKeepTheirEffect) {

@@ -39,6 +39,11 @@ const LaunchCase kCases[] = {
     {"Empty", "Quorvane.exe", "", true, false},
 };
 
+// The probe program, which records the command line it was given, under the case's file name.
+std::string ProbePath() {
+    return TestProgramFolder() + "\\planted\\load_probe.exe";
+}
+
 std::string CommandLine(const Kit& kit, const std::string& line) {
     if (!line.empty() && line[0] == 'P')
         return QuotedCommand(kit, line.substr(1));
@@ -53,6 +58,25 @@ TEST_P(CommandLineMode, PicksTheLayout) {
     if (!OnWow64())
         GTEST_SKIP() << "run once, on 64-bit Windows";
     const LaunchCase& c = GetParam();
+
+    // The launch itself passes the line byte for byte: a program of the same name in a folder of
+    // the same shape receives exactly what was given.
+    {
+        Kit probeKit(c.exeName);
+        ASSERT_TRUE(probeKit.Ready());
+        ASSERT_TRUE(probeKit.Copy(ProbePath(), c.exeName)) << ProbePath();
+        const std::string line = CommandLine(probeKit, c.line);
+        Process probe(c.applicationName ? probeKit.ExePath() : "", line, probeKit.Folder());
+        ASSERT_TRUE(probe.Started());
+        ASSERT_TRUE(probe.WaitForExit());
+        const std::string received = probeKit.Read("command-line.txt");
+        // Wine gives a program started with an empty command line its quoted path instead, so the
+        // empty line cannot reach a program here; the unit test of the switch covers it.
+        if (line.empty() && received == "\"" + probeKit.ExePath() + "\"")
+            GTEST_SKIP() << "Wine does not pass an empty command line";
+        ASSERT_EQ(line, received) << "the launch changed the command line";
+    }
+
     Kit kit(c.exeName);
     ASSERT_TRUE(kit.Ready());
     const std::string line = CommandLine(kit, c.line);
@@ -64,8 +88,7 @@ TEST_P(CommandLineMode, PicksTheLayout) {
 
     EXPECT_EQ(c.uninstall, IsWindowVisible(GetDlgItem(dialog, IDC_UNINSTALL)) != FALSE);
     EXPECT_EQ(!c.uninstall, IsWindowVisible(GetDlgItem(dialog, IDOK)) != FALSE);
-    EXPECT_EQ(c.uninstall ? "Installed Files" : "32-bit Plug-in Hosts",
-              TextOf(GetDlgItem(dialog, IDC_HOSTS32_LABEL)));
+    EXPECT_EQ(c.uninstall ? "Installed Files" : "32-bit Plug-in Hosts", TextOf(GetDlgItem(dialog, IDC_HOSTS32_LABEL)));
 
     CloseBox(dialog);
     EXPECT_TRUE(process.WaitForExit());

@@ -13,14 +13,31 @@ using namespace qvtest;
 
 using Rows = std::vector<std::string>;
 
-TEST(Discovery, WorkedExampleFillsBothLists) {
+// The registry of the worked example; E: is mapped to the kit, whose Filters folder exists or not.
+struct ExampleCase {
+    const char* name;
+    bool filtersExist;
+    Rows upper;
+};
+
+const ExampleCase kExamples[] = {
+    {"FiltersFolderExists", true, {"C:\\Shared\\Plug-ins", "D:\\PS12\\Plug-ins", "E:\\Filters"}},
+    {"FiltersFolderMissing", false, {"C:\\Shared\\Plug-ins", "D:\\PS12\\Plug-ins"}},
+};
+
+class WorkedExample : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(WorkedExample, FillsBothLists) {
     if (!OnWow64())
         GTEST_SKIP() << "the 64-bit list is read only on 64-bit Windows";
+    const ExampleCase& c = GetParam();
     Kit kit;
     ASSERT_TRUE(kit.Ready());
-    ASSERT_TRUE(kit.MakeFolder("Filters"));
+    if (c.filtersExist)
+        ASSERT_TRUE(kit.MakeFolder("Filters"));
     DriveMapping mapping('E', kit.Folder());
     ASSERT_TRUE(mapping.IsMapped()) << "E: could not be mapped to " << kit.Folder();
+    ASSERT_EQ(c.filtersExist, FileExists("E:\\Filters"));
 
     HostRegistry registry;
     for (const Registration& r : std::vector<Registration>{
@@ -35,13 +52,15 @@ TEST(Discovery, WorkedExampleFillsBothLists) {
 
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
-    EXPECT_EQ((Rows{"C:\\Shared\\Plug-ins", "D:\\PS12\\Plug-ins", "E:\\Filters"}),
-              ListRows(GetDlgItem(run.dialog, IDC_HOSTS32)));
+    EXPECT_EQ(c.upper, ListRows(GetDlgItem(run.dialog, IDC_HOSTS32)));
     EXPECT_EQ((Rows{"C:\\Program Files\\Adobe\\PS12\\Plug-ins"}), ListRows(GetDlgItem(run.dialog, IDC_HOSTS64)));
     EXPECT_TRUE(ControlById(run.dialog, IDC_HOSTS64).enabled);
     PressEscape(run.dialog);
     EXPECT_TRUE(run.process.WaitForExit());
 }
+
+INSTANTIATE_TEST_SUITE_P(Discovery, WorkedExample, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) { return info.param.name; });
 
 // 32-bit Windows has one registry view: both registrations land in it and feed the upper list.
 TEST(Discovery, LowerListStaysEmptyAndGreyedOn32BitWindows) {

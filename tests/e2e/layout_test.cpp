@@ -3,10 +3,12 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
+#include "tests/unit/discovery_registry.h"
 
 namespace {
 
 using namespace e2e;
+using namespace qvtest;
 
 enum class Layout { Install64, Install32, Uninstall };
 
@@ -91,17 +93,39 @@ RECT PlaceInDialog(HWND dialog, HWND control) {
     return rect;
 }
 
-void ExpectDialogFrame(HWND dialog) { EXPECT_EQ("Quorvane", TextOf(dialog)); }
+void ExpectDialogFrame(HWND dialog) {
+    EXPECT_EQ("Quorvane", TextOf(dialog));
+}
+
+using Rows = std::vector<std::string>;
 
 TEST(Layout, InstallModeOn64BitWindows) {
     if (!OnWow64())
         GTEST_SKIP() << "64-bit Windows only";
     Kit kit;
     ASSERT_TRUE(kit.Ready());
+    // Hosts as a typical machine has them, so that both lists show what they are for.
+    HostRegistry registry;
+    for (const Registration& r : std::vector<Registration>{
+             {Host::Photoshop32, "60.0", "C:\\Program Files (x86)\\Adobe\\Adobe Photoshop CS6\\Plug-ins"},
+             {Host::Elements32, "11.0", "C:\\Program Files (x86)\\Adobe\\Photoshop Elements 11\\Plug-Ins"},
+             {Host::JascDir, "Paint Shop Pro 9",
+              "C:\\Program Files (x86)\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
+             {Host::Photoshop64, "60.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS6 (64 Bit)\\Plug-ins"},
+         })
+        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
     ExpectDialogFrame(run.dialog);
     ExpectLayout(run.dialog, Layout::Install64);
+    EXPECT_EQ((Rows{"C:\\Program Files (x86)\\Adobe\\Adobe Photoshop CS6\\Plug-ins",
+                    "C:\\Program Files (x86)\\Adobe\\Photoshop Elements 11\\Plug-Ins",
+                    "C:\\Program Files (x86)\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"}),
+              ListRows(GetDlgItem(run.dialog, IDC_HOSTS32)));
+    EXPECT_EQ((Rows{"C:\\Program Files\\Adobe\\Adobe Photoshop CS6 (64 Bit)\\Plug-ins"}),
+              ListRows(GetDlgItem(run.dialog, IDC_HOSTS64)));
+    EXPECT_TRUE(SaveShotIfAsked(run.dialog, "install-64.bmp"));
 }
 
 TEST(Layout, InstallModeOn32BitWindows) {
@@ -109,10 +133,22 @@ TEST(Layout, InstallModeOn32BitWindows) {
         GTEST_SKIP() << "32-bit Windows only";
     Kit kit;
     ASSERT_TRUE(kit.Ready());
+    HostRegistry registry;
+    for (const Registration& r : std::vector<Registration>{
+             {Host::Photoshop32, "9.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS2\\Plug-Ins"},
+             {Host::JascDir, "Paint Shop Pro 9", "C:\\Program Files\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
+         })
+        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
     ExpectDialogFrame(run.dialog);
     ExpectLayout(run.dialog, Layout::Install32);
+    EXPECT_EQ((Rows{"C:\\Program Files\\Adobe\\Adobe Photoshop CS2\\Plug-Ins",
+                    "C:\\Program Files\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"}),
+              ListRows(GetDlgItem(run.dialog, IDC_HOSTS32)));
+    EXPECT_EQ(Rows{}, ListRows(GetDlgItem(run.dialog, IDC_HOSTS64)));
+    EXPECT_TRUE(SaveShotIfAsked(run.dialog, "install-32.bmp"));
 }
 
 TEST(Layout, UninstallModeAndItsTallerList) {
@@ -127,10 +163,24 @@ TEST(Layout, UninstallModeAndItsTallerList) {
         installPlace = PlaceInDialog(install.dialog, list);
         installClient = ClientSize(list);
     }
+    const Rows logged = {
+        "C:\\Program Files (x86)\\Adobe\\Adobe Photoshop CS6\\Plug-ins\\QuorvaneSharpen.8bf",
+        "C:\\Program Files (x86)\\Adobe\\Adobe Photoshop CS6\\Plug-ins\\QuorvaneDenoise.8bf",
+        "C:\\Program Files (x86)\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins\\QuorvaneSharpen.8bf",
+        "C:\\Program Files (x86)\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins\\QuorvaneDenoise.8bf",
+        "C:\\Program Files\\Adobe\\Adobe Photoshop CS6 (64 Bit)\\Plug-ins\\QuorvaneSharpen64.8bf",
+        "C:\\Program Files\\Adobe\\Adobe Photoshop CS6 (64 Bit)\\Plug-ins\\QuorvaneDenoise64.8bf",
+    };
+    std::string log;
+    for (const std::string& line : logged)
+        log += line + "\r\n";
+    ASSERT_TRUE(kit.Write("install.log", log));
+
     Session run(kit, " /x");
     ASSERT_NE(nullptr, run.dialog);
     ExpectDialogFrame(run.dialog);
     ExpectLayout(run.dialog, Layout::Uninstall);
+    EXPECT_EQ(logged, ListRows(GetDlgItem(run.dialog, IDC_HOSTS32)));
 
     // The list keeps its place; its outer size becomes its former client width and three times
     // its former client height.
@@ -142,6 +192,9 @@ TEST(Layout, UninstallModeAndItsTallerList) {
     EXPECT_EQ(3 * installClient.cy, place.bottom - place.top);
     // The lower list has the same template size and keeps it: it shows the former size too.
     EXPECT_EQ(installClient.cy, ClientSize(GetDlgItem(run.dialog, IDC_HOSTS64)).cy);
+    // The documents show the 64-bit system.
+    if (OnWow64())
+        EXPECT_TRUE(SaveShotIfAsked(run.dialog, "uninstall.bmp"));
 }
 
 } // namespace
