@@ -12,9 +12,10 @@ echo "== build"
 qv_build "$build"
 qv_setup_root
 trap qv_teardown EXIT
-qv_start_display
-echo "== preparing Wine prefixes (64-bit and 32-bit Windows) on display $DISPLAY"
+echo "== preparing Wine prefixes (64-bit and 32-bit Windows), each on a virtual display of its own"
+qv_start_display 64
 qv_make_prefix 64
+qv_start_display 32
 qv_make_prefix 32
 echo "== tests"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 300 "$@"

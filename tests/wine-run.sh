@@ -16,7 +16,10 @@ if [ -z "$exe" ]; then
   exe="$(cd .. 2>/dev/null && pwd)/Quorvane.exe"
 fi
 display=""
-[ -f "$root/display" ] && display=":$(cat "$root/display")"
+# Each prefix may have its own display; otherwise all share one.
+for f in "$root/display$bits" "$root/display"; do
+  [ -s "$f" ] && { display=":$(tr -d '\n' <"$f")"; break; }
+done
 set -- env HOME="$root/home" WINEPREFIX="$root/prefix$bits" WINEDEBUG="${WINEDEBUG:--all}" DISPLAY="$display" \
   LC_ALL="$lc" QV_BITS="$bits" QV_EXPECT_ACP="$acp" QV_EXE="$exe" QV_TEST_ROOT="$root" \
   QV_SHOTS="${QV_SHOTS:-}" QV_SOURCE_DIR="$(dirname "$here")" wine "$@"
