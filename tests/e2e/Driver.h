@@ -13,8 +13,9 @@
 
 namespace e2e {
 
-// Bound for every wait on the program; generous because Wine runs under emulation here.
-constexpr DWORD kTimeoutMs = 20000;
+// Bound for every wait on the program; generous because Wine may run under emulation on a busy
+// machine. Waits end as soon as their condition holds, so the bound costs nothing when all is well.
+constexpr DWORD kTimeoutMs = 60000;
 
 // Polls the condition until it holds or the time is up; true when it held.
 template <class Condition> bool WaitUntil(Condition condition, DWORD timeoutMs = kTimeoutMs) {
