@@ -4,10 +4,13 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -55,7 +58,9 @@ std::string At(const Kit& kit, const std::string& path) {
 
 class Chooser {
 public:
-    Chooser(const Session& run, const Column& column) : m_run(run) {
+    // Message boxes are captioned with the display name of the kit's program.
+    Chooser(const Session& run, const Column& column, const std::string& boxCaption = "Quorvane")
+        : m_run(run), m_boxCaption(boxCaption) {
         Click(run.dialog, column.button);
         m_window = WaitForDialog(run.process.Id(), kChooserCaption);
         if (m_window)
@@ -73,12 +78,18 @@ public:
                                    kTimeoutMs, &result) != 0;
     }
     void Press(int id) const { Click(m_window, id); }
+    // Moves the keyboard focus to the tree, so that a refusal has to bring it back to the path box.
+    bool FocusTree() const {
+        HWND tree = GetDlgItem(m_window, kTreeId);
+        PostMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tree), TRUE);
+        return WaitUntil([&] { return FocusOfThread(m_window) == tree; });
+    }
     // Presses the button and waits until the window has closed and the dialog has caught up.
     bool PressAndClose(int id) const {
         Press(id);
         return WaitUntilGone(m_window) && Settled(m_run.dialog);
     }
-    MessageBoxInfo WaitForBox() const { return WaitForMessageBox(m_run.process.Id(), "Quorvane"); }
+    MessageBoxInfo WaitForBox() const { return WaitForMessageBox(m_run.process.Id(), m_boxCaption); }
     // Answers the box and waits until the focus is back in the path box of the open window.
     bool AnswerAndStay(const MessageBoxInfo& box, int answer) const {
         Click(box.hwnd, answer);
@@ -87,6 +98,7 @@ public:
 
 private:
     const Session& m_run;
+    std::string m_boxCaption;
     HWND m_window = nullptr;
 };
 
@@ -102,18 +114,105 @@ void SaveShot(HWND window, const std::string& name) {
         EXPECT_TRUE(SaveScreenshot(window, WindowsPathOf(folder) + "\\" + name)) << name;
 }
 
+HTREEITEM TreeItem(HWND tree, UINT relation, HTREEITEM from = nullptr) {
+    DWORD_PTR item = 0;
+    SendMessageTimeoutA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from), SMTO_ABORTIFHUNG, kTimeoutMs,
+                        &item);
+    return reinterpret_cast<HTREEITEM>(item);
+}
+
+// Rows of the picture that hold anything but the ground colour, taken from its top right corner.
+std::vector<int> InkedRows(const Image& picture) {
+    std::vector<int> rows;
+    if (picture.Empty())
+        return rows;
+    const COLORREF ground = picture.At(picture.width - 1, 0);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.At(x, y) != ground) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+bool Plain(const Image& picture) {
+    for (size_t i = 4; i < picture.pixels.size(); ++i)
+        if (picture.pixels[i] != picture.pixels[i % 4])
+            return false;
+    return true;
+}
+
+HWND IconControl(HWND box) {
+    for (const Control& c : Controls(box))
+        if (c.visible && c.className == "Static" && (GetWindowLongA(c.hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            return c.hwnd;
+    return nullptr;
+}
+
+// The picture in a message box's icon control as the screen shows it, once it has been painted
+// (a box that is visible but not painted yet shows one flat colour); empty when it has none.
+Image IconOf(HWND box) {
+    Image picture;
+    if (HWND icon = IconControl(box))
+        WaitUntil([&] { return !Plain(picture = CaptureSettled(icon)); });
+    return picture;
+}
+
+bool OnScreen(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect.left >= 0 && rect.top >= 0 && rect.right <= GetSystemMetrics(SM_CXSCREEN) &&
+           rect.bottom <= GetSystemMetrics(SM_CYSCREEN);
+}
+
+// The box shows the same icon as the reference. A box wider than the screen (a long path without
+// a break) has its icon beyond the screen's edge, where no picture can be taken; then only the
+// icon's presence is checked.
+void ExpectIcon(HWND box, const Image& reference, const char* name) {
+    HWND icon = IconControl(box);
+    ASSERT_NE(nullptr, icon) << "no " << name << " icon";
+    if (OnScreen(icon))
+        EXPECT_EQ(reference.pixels, IconOf(box).pixels) << "not the " << name << " icon";
+}
+
+// The picture that the system's own message box shows for the icon type: a box of this test
+// process, captured and closed again while the program shows none.
+Image ReferenceIcon(UINT iconType) {
+    const std::string caption = "Chooser test reference " + std::to_string(iconType);
+    std::thread shown([&] { MessageBoxA(nullptr, "reference", caption.c_str(), MB_OK | iconType | MB_TOPMOST); });
+    MessageBoxInfo box = WaitForMessageBox(GetCurrentProcessId(), caption);
+    Image picture;
+    if (box.hwnd) {
+        picture = IconOf(box.hwnd);
+        Click(box.hwnd, IDOK);
+        shown.join();
+    } else {
+        shown.detach();
+    }
+    return picture;
+}
+
+struct Icons {
+    Image question = ReferenceIcon(MB_ICONQUESTION);
+    Image warning = ReferenceIcon(MB_ICONWARNING);
+    // Only two pictures that differ can tell the boxes apart.
+    bool Usable() const { return !question.Empty() && !warning.Empty() && question.pixels != warning.pixels; }
+};
+
 void ExpectChooserShows(const Chooser& chooser, const char* title, const std::string& initialFolder) {
     ASSERT_NE(nullptr, chooser.Window());
     EXPECT_EQ(title, ControlById(chooser.Window(), kTitleId).text);
     EXPECT_TRUE(WaitUntil([&] { return chooser.Path() == initialFolder; })) << chooser.Path();
+    EXPECT_NE(nullptr, TreeItem(GetDlgItem(chooser.Window(), kTreeId), TVGN_CARET)) << "nothing selected in the tree";
     EXPECT_FALSE(ControlById(chooser.Window(), kStatusLineId).visible);
+    EXPECT_TRUE(ControlById(chooser.Window(), IDOK).enabled);
 
-    // The path box lies in the band just above the tree, as wide as the tree, clear of the title.
+    // The path box fills the band just above the tree, as wide as the tree, and neither covers the
+    // title line nor is covered by it.
     Control box = ControlById(chooser.Window(), IDC_PATH_EDIT);
     Control tree = ControlById(chooser.Window(), kTreeId);
     Control titleLine = ControlById(chooser.Window(), kTitleId);
-    for (const Control& c : Controls(chooser.Window()))
-        printf("DBG id %d %s vis %d rect %ld %ld %ld %ld\n", c.id, c.className.c_str(), c.visible, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
     EXPECT_TRUE(box.visible);
     EXPECT_TRUE(box.enabled);
     EXPECT_EQ("Edit", box.className);
@@ -121,19 +220,45 @@ void ExpectChooserShows(const Chooser& chooser, const char* title, const std::st
     EXPECT_EQ(tree.rect.right, box.rect.right);
     EXPECT_EQ(tree.rect.top - 27, box.rect.top);
     EXPECT_EQ(tree.rect.top - 4, box.rect.bottom);
+    EXPECT_LE(box.rect.bottom, tree.rect.top) << "the path box covers the tree";
     EXPECT_LE(titleLine.rect.bottom, box.rect.top) << "the path box covers the title line";
-    EXPECT_TRUE(ControlById(chooser.Window(), IDOK).enabled);
+    EXPECT_TRUE(titleLine.visible);
+
+    // On the screen the title's text shows, and its box ends in plain ground: nothing is cut off
+    // at its foot and nothing reaches into it from below.
+    std::vector<int> inked;
+    WaitUntil([&] { return !(inked = InkedRows(CaptureSettled(titleLine.hwnd))).empty(); });
+    ASSERT_FALSE(inked.empty()) << "the title line shows no text";
+    EXPECT_LT(inked.back(), titleLine.rect.bottom - titleLine.rect.top - 1);
 }
 
-TEST(Chooser, The32BitButtonStartsAtTheProgramFolder) {
+TEST(Chooser, The32BitButtonStartsAtTheProgramFolderAndTakesThePathBoxText) {
     Kit kit;
     ASSERT_TRUE(kit.Ready());
+    ASSERT_TRUE(kit.MakeFolder("Typed"));
+    const std::string typed = kit.Path("Typed");
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
     Chooser chooser(run, k32);
     ExpectChooserShows(chooser, k32.title, InitialFolder32());
-    SaveShot(chooser.Window(), "chooser" + Env("QV_BITS") + ".bmp");
-    EXPECT_TRUE(chooser.PressAndClose(IDCANCEL));
+    // The picture of the 64-bit system is the one the documents show.
+    SaveShot(chooser.Window(), Env("QV_BITS") == "32" ? "chooser32.bmp" : "chooser.bmp");
+
+    // A click in the tree replaces a typed path; a path typed after that is the result, whatever
+    // the tree shows.
+    HWND tree = GetDlgItem(chooser.Window(), kTreeId);
+    ASSERT_TRUE(chooser.Type(typed));
+    HTREEITEM drive = TreeItem(tree, TVGN_PARENT, TreeItem(tree, TVGN_CARET));
+    ASSERT_NE(nullptr, drive);
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(drive),
+                                    SMTO_ABORTIFHUNG, kTimeoutMs, &ignored));
+    EXPECT_TRUE(WaitUntil([&] { return chooser.Path() == "C:\\"; })) << chooser.Path();
+    ASSERT_TRUE(chooser.Type(typed));
+    EXPECT_EQ(drive, TreeItem(tree, TVGN_CARET));
+    ASSERT_TRUE(chooser.PressAndClose(IDOK));
+    EXPECT_EQ(std::vector<std::string>{typed}, Rows(run, IDC_HOSTS32));
+    EXPECT_EQ(typed, EditText(run, IDC_EXTRA32));
 }
 
 TEST(Chooser, The64BitButtonStartsAtProgramFilesOrIsDisabled) {
@@ -200,23 +325,29 @@ TEST(Chooser, TypedPathsAreAddedToThe64BitList) {
 }
 
 TEST(Chooser, MissingFolderIsCreatedOnlyAfterYes) {
-    Kit kit;
+    const Icons icons;
+    ASSERT_TRUE(icons.Usable());
+    Kit kit("PlugSetup.exe");
     ASSERT_TRUE(kit.Ready());
     const std::string typed = kit.Path("outer\\inner");
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
-    Chooser chooser(run, k32);
+    Chooser chooser(run, k32, kit.DisplayName());
     ASSERT_NE(nullptr, chooser.Window());
     ASSERT_TRUE(chooser.Type(typed));
 
+    ASSERT_TRUE(chooser.FocusTree());
     chooser.Press(IDOK);
     MessageBoxInfo question = chooser.WaitForBox();
     ASSERT_NE(nullptr, question.hwnd);
     EXPECT_EQ(Question(typed), question.text);
     EXPECT_EQ((std::vector<int>{IDYES, IDNO}), question.buttons);
+    ExpectIcon(question.hwnd, icons.question, "question");
     ASSERT_TRUE(chooser.AnswerAndStay(question, IDNO));
     EXPECT_FALSE(kit.Exists("outer"));
+    EXPECT_EQ(typed, chooser.Path());
     EXPECT_TRUE(Rows(run, IDC_HOSTS32).empty());
+    EXPECT_EQ("", EditText(run, IDC_EXTRA32));
 
     chooser.Press(IDOK);
     question = chooser.WaitForBox();
@@ -238,7 +369,9 @@ struct Refusal {
 };
 
 TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
-    Kit kit;
+    const Icons icons;
+    ASSERT_TRUE(icons.Usable());
+    Kit kit("PlugSetup.exe");
     ASSERT_TRUE(kit.Ready());
     ASSERT_TRUE(kit.MakeFolder("Alpha"));
     // The box holds more than the chooser reads: only the first 259 characters count.
@@ -258,16 +391,19 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
     const auto before = kit.Snapshot();
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
-    Chooser chooser(run, k32);
+    Chooser chooser(run, k32, kit.DisplayName());
     ASSERT_NE(nullptr, chooser.Window());
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.typed);
         ASSERT_TRUE(chooser.Type(refusal.typed));
+        ASSERT_TRUE(chooser.FocusTree());
         chooser.Press(IDOK);
         MessageBoxInfo box = chooser.WaitForBox();
         ASSERT_NE(nullptr, box.hwnd);
         if (refusal.answer) {
             EXPECT_EQ(Question(refusal.shown), box.text);
+            EXPECT_EQ((std::vector<int>{IDYES, IDNO}), box.buttons);
+            ExpectIcon(box.hwnd, icons.question, "question");
             if (!refusal.warning) {
                 ASSERT_TRUE(chooser.AnswerAndStay(box, refusal.answer));
                 continue;
@@ -279,12 +415,63 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
         }
         EXPECT_EQ(refusal.warning(refusal.shown), box.text);
         EXPECT_EQ(std::vector<int>{IDOK}, box.buttons);
+        ExpectIcon(box.hwnd, icons.warning, "warning");
         ASSERT_TRUE(chooser.AnswerAndStay(box, IDOK));
     }
     EXPECT_TRUE(chooser.PressAndClose(IDCANCEL));
     EXPECT_TRUE(Rows(run, IDC_HOSTS32).empty());
     EXPECT_EQ("", EditText(run, IDC_EXTRA32));
     EXPECT_EQ(before, kit.Snapshot()) << "a refused path created something";
+}
+
+// Folders added through both buttons, one of them created on request, are served by Install and
+// logged like discovered ones.
+TEST(Chooser, AddedFoldersReceiveThePayloadOnInstall) {
+    Kit kit;
+    ASSERT_TRUE(kit.Ready());
+    ASSERT_TRUE(kit.Write("plugin32\\filter32.8bf", "payload 32"));
+    ASSERT_TRUE(kit.Write("plugin64\\filter64.8bf", "payload 64"));
+    ASSERT_TRUE(kit.MakeFolder("Added32"));
+    ASSERT_TRUE(kit.MakeFolder("Added64"));
+    Session run(kit);
+    ASSERT_NE(nullptr, run.dialog);
+    // Registered hosts would receive the payload too, outside this test's folders.
+    ASSERT_TRUE(Rows(run, IDC_HOSTS32).empty());
+    ASSERT_TRUE(Rows(run, IDC_HOSTS64).empty());
+
+    {
+        Chooser chooser(run, k32);
+        ASSERT_TRUE(chooser.Type(kit.Path("Added32")));
+        ASSERT_TRUE(chooser.PressAndClose(IDOK));
+    }
+    {
+        Chooser chooser(run, k32);
+        ASSERT_TRUE(chooser.Type(kit.Path("Made\\Here")));
+        chooser.Press(IDOK);
+        MessageBoxInfo question = chooser.WaitForBox();
+        ASSERT_NE(nullptr, question.hwnd);
+        Click(question.hwnd, IDYES);
+        ASSERT_TRUE(WaitUntilGone(chooser.Window()) && Settled(run.dialog));
+    }
+    std::string expectedLog = kit.Path("Added32\\filter32.8bf") + "\r\n" + kit.Path("Made\\Here\\filter32.8bf") + "\r\n";
+    if (OnWow64()) {
+        Chooser chooser(run, k64);
+        ASSERT_TRUE(chooser.Type(kit.Path("Added64")));
+        ASSERT_TRUE(chooser.PressAndClose(IDOK));
+        expectedLog += kit.Path("Added64\\filter64.8bf") + "\r\n";
+    }
+    EXPECT_EQ((std::vector<std::string>{kit.Path("Added32"), kit.Path("Made\\Here")}), Rows(run, IDC_HOSTS32));
+
+    Click(run.dialog, IDOK);
+    ASSERT_TRUE(run.process.WaitForExit());
+    EXPECT_EQ("payload 32", kit.Read("Added32\\filter32.8bf"));
+    EXPECT_EQ("payload 32", kit.Read("Made\\Here\\filter32.8bf"));
+    EXPECT_FALSE(kit.Exists("Added32\\filter64.8bf"));
+    EXPECT_EQ(OnWow64(), kit.Exists("Added64\\filter64.8bf"));
+    if (OnWow64())
+        EXPECT_EQ("payload 64", kit.Read("Added64\\filter64.8bf"));
+    EXPECT_FALSE(kit.Exists("Added64\\filter32.8bf"));
+    EXPECT_EQ(expectedLog, kit.Read("install.log"));
 }
 
 } // namespace
