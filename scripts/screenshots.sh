@@ -21,7 +21,7 @@ tests=(
   'win64\.Commands/AboutBox\.OpensOverTheDialogAndLeavesItUnchanged/Command16ClosedByOk'
   'win64\.Chooser\.The32BitButtonStartsAtTheProgramFolder'
 )
-regex=$(IFS='|'; echo "^(${tests[*]})\$")
+regex=$(IFS='|'; echo "^(${tests[*]})")
 
 status=0
 bash "$here/scripts/test.sh" -R "$regex" "$@" || status=$?

@@ -34,12 +34,12 @@ qv_make_prefix() { # qv_make_prefix BITS
   [ "$bits" = 32 ] && arch=win32
   qv_as_user WINEARCH=$arch WINEPREFIX="$QV_TEST_ROOT/prefix$bits" WINEDEBUG=-all DISPLAY="$DISPLAY" \
     wineboot -i </dev/null >/dev/null 2>&1
-  # Wine does not load the fonts of its own data folder here, only the prefix's Fonts folder: without
-  # them dialogs fall back to another face and the caption buttons show letters instead of Marlett's
-  # glyphs (the close box an "r").
-  local fonts=/usr/share/wine/fonts
-  if [ -d "$fonts" ]; then
-    qv_as_user cp "$fonts"/*.ttf "$QV_TEST_ROOT/prefix$bits/drive_c/windows/Fonts/" </dev/null >/dev/null 2>&1 || true
+  # Wine does not load the fonts of its own data folder here, only the prefix's Fonts folder; without
+  # Marlett the caption buttons show letters instead of their glyphs (the close box an "r"). The
+  # faces of the text stay as they are, so that control sizes do not change under the tests.
+  local marlett=/usr/share/wine/fonts/marlett.ttf
+  if [ -f "$marlett" ]; then
+    qv_as_user cp "$marlett" "$QV_TEST_ROOT/prefix$bits/drive_c/windows/Fonts/" </dev/null >/dev/null 2>&1 || true
   fi
   # The prefix's virtual desktop gives windows a frame and a title bar for screenshots.
   qv_wine "$bits" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1

@@ -121,7 +121,9 @@ bool SaveScreenshot(HWND window, const std::string& path) { return SaveBmp(Captu
 
 bool SaveShotIfAsked(HWND window, const std::string& name) {
     const std::string folder = Env("QV_SHOTS");
-    return folder.empty() || SaveScreenshot(window, WindowsPathOf(folder) + "\\" + name);
+    if (folder.empty())
+        return true;
+    return SaveScreenshot(window, WindowsPathOf(folder) + "\\" + name);
 }
 
 } // namespace e2e
