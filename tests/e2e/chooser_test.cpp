@@ -288,13 +288,17 @@ void RunSteps(const Column& column) {
     ASSERT_TRUE(kit.Ready());
     for (const char* folder : {"Alpha", "Beta"})
         ASSERT_TRUE(kit.MakeFolder(folder));
+    ASSERT_TRUE(kit.Write("file.txt", "not a folder"));
+    // A drive root and an existing file are accepted without a question, like an existing folder.
     const std::vector<Step> steps = {
         {"@\\Alpha", IDCANCEL, {}, ""},
         {"@\\Alpha", IDOK, {"@\\Alpha"}, "@\\Alpha"},
         {"@\\Beta", IDOK, {"@\\Alpha", "@\\Beta"}, "@\\Beta"},
         {"@\\Alpha", IDOK, {"@\\Alpha", "@\\Beta"}, "@\\Alpha"},
         {"@\\ALPHA", IDOK, {"@\\Alpha", "@\\Beta", "@\\ALPHA"}, "@\\ALPHA"},
-        {"@\\Gamma", IDCANCEL, {"@\\Alpha", "@\\Beta", "@\\ALPHA"}, "@\\ALPHA"},
+        {"C:\\", IDOK, {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\"}, "C:\\"},
+        {"@\\file.txt", IDOK, {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"}, "@\\file.txt"},
+        {"@\\Gamma", IDCANCEL, {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"}, "@\\file.txt"},
     };
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
@@ -360,6 +364,15 @@ TEST(Chooser, MissingFolderIsCreatedOnlyAfterYes) {
     EXPECT_EQ(typed, EditText(run, IDC_EXTRA32));
 }
 
+// The root of a drive letter that nothing is mapped to.
+std::string MissingDriveRoot() {
+    const DWORD drives = GetLogicalDrives();
+    for (char letter = 'Y'; letter > 'D'; --letter)
+        if (!(drives & (1u << (letter - 'A'))))
+            return std::string(1, letter) + ":\\";
+    return "";
+}
+
 // A refused path: the answer to the creation question when one comes, and the warning after it.
 struct Refusal {
     std::string typed;
@@ -376,6 +389,8 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
     ASSERT_TRUE(kit.MakeFolder("Alpha"));
     // The box holds more than the chooser reads: only the first 259 characters count.
     const std::string overlong = kit.Path(std::string(300, 'L'));
+    const std::string missingDrive = MissingDriveRoot();
+    ASSERT_FALSE(missingDrive.empty());
     const std::vector<Refusal> refusals = {
         {kit.Path("Alpha\\"), kit.Path("Alpha\\"), 0, Invalid},
         {kit.Path("Alpha\\\\x"), kit.Path("Alpha\\\\x"), 0, Invalid},
@@ -384,6 +399,8 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
         {kit.Path("a/b"), kit.Path("a/b"), 0, Invalid},
         {"C:/Windows", "C:/Windows", 0, Invalid},
         {"Temp", "Temp", 0, Invalid},
+        {kit.Path("tab\t"), kit.Path("tab\t"), 0, Invalid},
+        {missingDrive, missingDrive, IDYES, NotCreatable},
         {"\\\\nosuchserver\\share\\x", "\\\\nosuchserver\\share\\x", IDYES, NotCreatable},
         {kit.Path("new\\level"), kit.Path("new\\level"), IDNO, nullptr},
         {overlong, overlong.substr(0, 259), IDNO, nullptr},
