@@ -44,7 +44,11 @@ qv_make_prefix() { # qv_make_prefix BITS
   # The prefix's virtual desktop gives windows a frame and a title bar for screenshots.
   qv_wine "$bits" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
   qv_wine "$bits" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
-  # One server per prefix for the whole run, detached from our output.
+  # One server per prefix for the whole run, detached from our output. The server that the
+  # commands above started ends a few seconds after its last client, and while it lives a new one
+  # would just give way to it; so stop it and start one that stays. Otherwise every test program
+  # starts the server and Wine's services anew, which costs seconds each.
+  qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" wineserver -k </dev/null >/dev/null 2>&1 || true
   qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" wineserver -p </dev/null >/dev/null 2>&1 || true
   qv_wine "$bits" cmd /c exit </dev/null >/dev/null 2>&1
 }
