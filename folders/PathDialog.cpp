@@ -135,10 +135,10 @@ void CPathDialog::OnInitialized(HWND window) {
     EndTitleAbove(window, box.top);
 
     HWND pathBox = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                     box.left, box.top, box.right - box.left, box.bottom - box.top, window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PATH_EDIT)), nullptr, nullptr);
-    // Tab from the title straight into the path box, then on to the tree.
-    ::SetWindowPos(pathBox, ::GetDlgItem(window, kStatusLineId), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                                     box.left, box.top, box.right - box.left, box.bottom - box.top, window, nullptr,
+                                     nullptr, nullptr);
+    ::SetWindowLongA(pathBox, GWL_ID, IDC_PATH_EDIT);
+    ::ShowWindow(pathBox, SW_SHOW);
     ::SendMessageA(pathBox, WM_SETFONT, static_cast<WPARAM>(::SendMessageA(window, WM_GETFONT, 0, 0)), TRUE);
 
     char currentDirectory[260] = "";

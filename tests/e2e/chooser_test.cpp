@@ -107,13 +107,6 @@ std::string EditText(const Session& run, int edit) { return TextOf(GetDlgItem(ru
 
 std::string InitialFolder32() { return OnWow64() ? "C:\\Program Files (x86)" : "C:\\Program Files"; }
 
-// Where the chooser's screenshot goes: QV_SHOTS, when the run names such a folder.
-void SaveShot(HWND window, const std::string& name) {
-    std::string folder = Env("QV_SHOTS");
-    if (!folder.empty())
-        EXPECT_TRUE(SaveScreenshot(window, WindowsPathOf(folder) + "\\" + name)) << name;
-}
-
 HTREEITEM TreeItem(HWND tree, UINT relation, HTREEITEM from = nullptr) {
     DWORD_PTR item = 0;
     SendMessageTimeoutA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from), SMTO_ABORTIFHUNG, kTimeoutMs,
@@ -242,7 +235,7 @@ TEST(Chooser, The32BitButtonStartsAtTheProgramFolderAndTakesThePathBoxText) {
     Chooser chooser(run, k32);
     ExpectChooserShows(chooser, k32.title, InitialFolder32());
     // The picture of the 64-bit system is the one the documents show.
-    SaveShot(chooser.Window(), Env("QV_BITS") == "32" ? "chooser32.bmp" : "chooser.bmp");
+    EXPECT_TRUE(SaveShotIfAsked(chooser.Window(), Env("QV_BITS") == "32" ? "chooser32.bmp" : "chooser.bmp"));
 
     // A click in the tree replaces a typed path; a path typed after that is the result, whatever
     // the tree shows.
