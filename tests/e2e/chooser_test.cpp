@@ -9,6 +9,7 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
+#include "tests/unit/discovery_registry.h"
 
 #include <commctrl.h>
 
@@ -437,6 +438,9 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
 // Folders added through both buttons, one of them created on request, are served by Install and
 // logged like discovered ones.
 TEST(Chooser, AddedFoldersReceiveThePayloadOnInstall) {
+    // No host is registered while this runs: a discovered folder would receive the payload too,
+    // outside this test's folders.
+    qvtest::HostRegistry noHosts;
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     ASSERT_TRUE(kit.Write("plugin32\\filter32.8bf", "payload 32"));
@@ -445,7 +449,6 @@ TEST(Chooser, AddedFoldersReceiveThePayloadOnInstall) {
     ASSERT_TRUE(kit.MakeFolder("Added64"));
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
-    // Registered hosts would receive the payload too, outside this test's folders.
     ASSERT_TRUE(Rows(run, IDC_HOSTS32).empty());
     ASSERT_TRUE(Rows(run, IDC_HOSTS64).empty());
 
