@@ -66,9 +66,11 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// The rows of a list box of the dialog; -1 when the dialog did not answer within a minute.
 int Rows(HWND dialog, int id) {
     DWORD_PTR count = 0;
-    ::SendMessageTimeoutA(::GetDlgItem(dialog, id), LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    if (!::SendMessageTimeoutA(::GetDlgItem(dialog, id), LB_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &count))
+        return -1;
     return static_cast<int>(count);
 }
 

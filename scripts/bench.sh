@@ -3,6 +3,7 @@
 # virtual display. Each program prints its figures, most of them as ratios against a baseline
 # measured in the same run, so that the machine's speed (and Wine's emulation here) cancels out.
 # Nothing is asserted: read the figures, compare them between commits.
+# Usage: scripts/bench.sh [name ...]   (default: every program in bench/, e.g. discovery_bench)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$here/build}
@@ -18,7 +19,9 @@ echo "== preparing a throwaway Wine prefix (64-bit Windows) on display $DISPLAY"
 qv_make_prefix 64
 
 status=0
-for program in "$build"/bench/*.exe; do
+programs=("$build"/bench/*.exe)
+[ $# -gt 0 ] && programs=("${@/#/$build/bench/}") && programs=("${programs[@]/%/.exe}")
+for program in "${programs[@]}"; do
   echo "== $(basename "$program" .exe)"
   # The test runner gives each program the prefix, the unprivileged user and QV_EXE.
   (cd "$QV_TEST_ROOT" && QV_RUN=64 QV_EXE="$build/Quorvane.exe" bash "$here/tests/wine-run.sh" "$program") \
