@@ -4,6 +4,7 @@
 // use, and the warning an install gives when copies fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +87,92 @@ public:
 
 private:
     HANDLE m_file;
+};
+
+// Paths past the narrow calls' limit, through the wide calls in their extended form.
+std::wstring Long(const std::string& path) {
+    std::wstring wide(path.size(), L'\0');
+    wide.resize(static_cast<size_t>(
+        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], static_cast<int>(wide.size()))));
+    return L"\\\\?\\" + wide;
+}
+
+bool WriteLong(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE;
+    return CloseHandle(file) && ok;
+}
+
+// The file's bytes, or "<missing>".
+std::string ReadLong(const std::string& path) {
+    HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+void RemoveLongTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveLongTree(folder + L"\\" + name);
+            else
+                DeleteFileW((folder + L"\\" + name).c_str());
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// A program started through the wide call; killed on destruction if still running.
+class LongProcess {
+public:
+    LongProcess(const std::string& exe, const std::string& arguments, const std::string& folder) {
+        std::wstring application(exe.begin(), exe.end());
+        std::wstring line = L"\"" + application + L"\"";
+        for (char c : arguments)
+            line += static_cast<wchar_t>(c);
+        std::wstring current(folder.begin(), folder.end());
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(application.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, current.c_str(),
+                            &startup, &m_info))
+            m_info = {};
+    }
+    ~LongProcess() {
+        if (!m_info.hProcess)
+            return;
+        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_info.hProcess, 1);
+            WaitForSingleObject(m_info.hProcess, kTimeoutMs);
+        }
+        CloseHandle(m_info.hThread);
+        CloseHandle(m_info.hProcess);
+    }
+    LongProcess(const LongProcess&) = delete;
+    LongProcess& operator=(const LongProcess&) = delete;
+    bool Started() const { return m_info.hProcess != nullptr; }
+    DWORD Id() const { return m_info.dwProcessId; }
+    bool WaitForExit() const {
+        return m_info.hProcess && WaitForSingleObject(m_info.hProcess, kTimeoutMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    PROCESS_INFORMATION m_info = {};
 };
 
 // A kit with the payload beside the program and three hosts registered: Photoshop and Photoshop
@@ -305,6 +392,59 @@ TEST_F(InstallCycle, LogInUseIsReportedAndTheCopiesAreMade) {
 
     EXPECT_EQ("", m_kit.Read("install.log"));
     ExpectInstalled(destinations);
+}
+
+// The program placed so deep that its own path is 258 characters long, more than a path buffer of
+// 256 holds (Wine starts no program whose path reaches 260): it still finds its payload beside
+// it, writes its log there and removes what that log lists.
+TEST_F(InstallCycle, ProgramPathLongerThan256Characters) {
+    Register();
+    const size_t exeLength = 258;
+    std::string deep = m_kit.Folder();
+    const size_t folderLength = exeLength - 1 - m_kit.ExeName().size();
+    while (deep.size() < folderLength) {
+        size_t segment = std::min<size_t>(60, folderLength - deep.size() - 1);
+        deep += "\\" + std::string(segment, 'd');
+        ASSERT_TRUE(CreateDirectoryW(Long(deep).c_str(), nullptr)) << deep.size();
+    }
+    struct Cleanup {
+        std::wstring first;
+        ~Cleanup() { RemoveLongTree(first); }
+    } cleanup{Long(m_kit.Folder() + "\\" + std::string(60, 'd'))};
+    const std::string exe = deep + "\\" + m_kit.ExeName();
+    ASSERT_EQ(exeLength, exe.size());
+    ASSERT_TRUE(CopyFileW(Long(m_kit.ExePath()).c_str(), Long(exe).c_str(), FALSE));
+    ASSERT_TRUE(CreateDirectoryW(Long(deep + "\\plugin32").c_str(), nullptr));
+    for (const auto& [name, bytes] : kPayload32)
+        ASSERT_TRUE(WriteLong(deep + "\\plugin32\\" + name, bytes));
+    ASSERT_TRUE(CreateDirectoryW(Long(deep + "\\plugin64").c_str(), nullptr));
+    for (const auto& [name, bytes] : kPayload64)
+        ASSERT_TRUE(WriteLong(deep + "\\plugin64\\" + name, bytes));
+    const Rows rows32 = Expected32(m_kit.Path("hosts\\pse32\\"));
+    const Rows destinations = Destinations(rows32, Expected64());
+    {
+        LongProcess run(exe, "", m_kit.Folder());
+        ASSERT_TRUE(run.Started()) << GetLastError();
+        HWND dialog = WaitForDialog(run.Id(), "Quorvane");
+        ASSERT_NE(nullptr, dialog) << "the program did not start from " << exe;
+        ASSERT_EQ(rows32, ListRows(GetDlgItem(dialog, IDC_HOSTS32)));
+        PressButton(GetDlgItem(dialog, IDOK));
+        EXPECT_TRUE(run.WaitForExit()) << FindMessageBox(run.Id(), m_kit.DisplayName()).text;
+    }
+    EXPECT_EQ(Lines(destinations), ReadLong(deep + "\\install.log"));
+    EXPECT_FALSE(m_kit.Exists("install.log"));
+    ExpectInstalled(destinations);
+    {
+        LongProcess run(exe, " /x", m_kit.Folder());
+        ASSERT_TRUE(run.Started()) << GetLastError();
+        HWND dialog = WaitForDialog(run.Id(), "Quorvane");
+        ASSERT_NE(nullptr, dialog);
+        ASSERT_EQ(destinations, ListRows(GetDlgItem(dialog, IDC_HOSTS32)));
+        PressButton(GetDlgItem(dialog, IDC_UNINSTALL));
+        EXPECT_TRUE(run.WaitForExit()) << FindMessageBox(run.Id(), m_kit.DisplayName()).text;
+    }
+    EXPECT_EQ("<missing>", ReadLong(deep + "\\install.log"));
+    ExpectInstalled({});
 }
 
 } // namespace
