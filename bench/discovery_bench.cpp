@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/BenchClock.h"
 #include "discovery/HostDiscovery.h"
 
 namespace {
@@ -17,17 +18,6 @@ namespace {
 const int kVersions = 2000;
 const int kRepeats = 5;
 const REGSAM kViews[] = {KEY_WOW64_32KEY, KEY_WOW64_64KEY};
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER count;
-    ::QueryPerformanceCounter(&count);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Best of a few runs, in milliseconds.
 template <typename Work> double BestMs(Work work) {

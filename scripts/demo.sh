@@ -7,11 +7,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$here/build}
-bash "$here/scripts/setup.sh"
 source "$here/scripts/wine-env.sh"
-
-echo "== build"
-qv_build "$build"
+qv_setup_and_build "$build"
 
 QV_TEST_ROOT="$here/out/demo"
 export QV_TEST_ROOT

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit tests and end-to-end tests under Wine (64-bit and
-# 32-bit Windows) on a virtual display, plus checks of the built file. Extra arguments go to ctest
-# (for example -L unit, or -R 'win64\.Layout').
+# Builds everything and runs every test: unit tests, end-to-end tests and the acceptance scenarios
+# under Wine (64-bit and 32-bit Windows, each on a virtual display), plus checks of the built file
+# and the kit. Extra arguments go to ctest (for example -L unit, or -R 'win64\.Layout').
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$here/build}
-bash "$here/scripts/setup.sh"
 source "$here/scripts/wine-env.sh"
-
-echo "== build"
-qv_build "$build"
+qv_setup_and_build "$build"
 qv_setup_root
 trap qv_teardown EXIT
 echo "== preparing Wine prefixes (64-bit and 32-bit Windows), each on a virtual display of its own"

@@ -81,3 +81,11 @@ qv_build() { # qv_build BUILD_DIR
     -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=ON >/dev/null
   cmake --build "$build" -j2 -- --no-print-directory >/dev/null
 }
+
+# The start of every script: what the machine lacks is installed, then the build is brought up to
+# date in BUILD_DIR.
+qv_setup_and_build() { # qv_setup_and_build BUILD_DIR
+  bash "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/setup.sh"
+  echo "== build"
+  qv_build "$1"
+}

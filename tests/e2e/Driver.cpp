@@ -1,5 +1,6 @@
 // The kit folder and the launched program.
 #include "tests/e2e/Driver.h"
+#include "tests/support/FileTree.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -37,18 +38,7 @@ template <class Visit> void ForEachEntry(const std::string& folder, Visit visit)
     } while (FindNextFileA(find.Get(), &data));
 }
 
-void RemoveTree(const std::string& folder) {
-    ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {
-        std::string path = folder + "\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            RemoveTree(path);
-        } else {
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(path.c_str());
-        }
-    });
-    RemoveDirectoryA(folder.c_str());
-}
+using qvtest::RemoveTree;
 
 void SnapshotInto(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out) {
     ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "folders/FolderCheck.h"
+#include "tests/support/FileTree.h"
 
 namespace {
 
@@ -59,28 +60,10 @@ public:
                 break;
         }
     }
-    ~TempRoot() { RemoveTree(m_path); }
+    ~TempRoot() { qvtest::RemoveTree(m_path); }
     const std::string& path() const { return m_path; }
 
 private:
-    static void RemoveTree(const std::string& folder) {
-        WIN32_FIND_DATAA entry;
-        HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &entry);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = entry.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                std::string full = folder + "\\" + name;
-                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(full);
-                else
-                    ::DeleteFileA(full.c_str());
-            } while (::FindNextFileA(find, &entry));
-            ::FindClose(find);
-        }
-        ::RemoveDirectoryA(folder.c_str());
-    }
     std::string m_path;
 };
 

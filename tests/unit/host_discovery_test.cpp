@@ -7,6 +7,7 @@
 
 #include "discovery/HostDiscovery.h"
 #include "discovery_registry.h"
+#include "tests/support/FileTree.h"
 
 using namespace qvtest;
 
@@ -23,7 +24,7 @@ public:
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() { RemoveTree(m_path); }
+    ~TempFolder() { qvtest::RemoveTree(m_path); }
 
     const std::string& Path() const { return m_path; }
     std::string Folder(const std::string& name) const {
@@ -39,23 +40,6 @@ public:
         return path;
     }
 
-    static void RemoveTree(const std::string& path) {
-        WIN32_FIND_DATAA found;
-        HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = found.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path + "\\" + name);
-                else
-                    ::DeleteFileA((path + "\\" + name).c_str());
-            } while (::FindNextFileA(find, &found));
-            ::FindClose(find);
-        }
-        ::RemoveDirectoryA(path.c_str());
-    }
 
 private:
     std::string m_path;

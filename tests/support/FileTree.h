@@ -1,0 +1,42 @@
+// Removes a folder with everything below it: the test and benchmark programs' own temporary
+// folders. Read-only files go too, and paths of any length, through the extended path form.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace qvtest {
+
+inline void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring child = folder + L"\\" + name;
+            ::SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                ::DeleteFileW(child.c_str());
+        } while (::FindNextFileW(find, &entry));
+        ::FindClose(find);
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// A path in the ANSI code page; a drive path gets the extended form.
+inline void RemoveTree(const std::string& folder) {
+    int length = ::MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    if (length > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), &wide[0], length);
+    if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\')
+        wide = L"\\\\?\\" + wide;
+    RemoveTree(wide);
+}
+
+} // namespace qvtest
