@@ -11,6 +11,7 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
+#include "tests/support/FileTree.h"
 #include "tests/unit/discovery_registry.h"
 
 namespace {
@@ -118,24 +119,6 @@ std::string ReadLong(const std::string& path) {
         bytes.append(buffer, read);
     CloseHandle(file);
     return bytes;
-}
-
-void RemoveLongTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveLongTree(folder + L"\\" + name);
-            else
-                DeleteFileW((folder + L"\\" + name).c_str());
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 // A program started through the wide call; killed on destruction if still running.
@@ -409,7 +392,7 @@ TEST_F(InstallCycle, ProgramPathLongerThan256Characters) {
     }
     struct Cleanup {
         std::wstring first;
-        ~Cleanup() { RemoveLongTree(first); }
+        ~Cleanup() { qvtest::RemoveTree(first); }
     } cleanup{Long(m_kit.Folder() + "\\" + std::string(60, 'd'))};
     const std::string exe = deep + "\\" + m_kit.ExeName();
     ASSERT_EQ(exeLength, exe.size());

@@ -40,20 +40,6 @@ struct InstallCase {
     bool warns;
 };
 
-std::vector<std::string> Split(const char* list) {
-    std::vector<std::string> items;
-    if (!list || !*list)
-        return items;
-    std::string text(list);
-    for (size_t start = 0;;) {
-        size_t bar = text.find('|', start);
-        items.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return items;
-        start = bar + 1;
-    }
-}
-
 // Double-byte characters count as units, so a second byte equal to a backslash is no separator.
 std::string NameOf(const std::string& path) { return path.substr(CString(path).ReverseFind('\\') + 1); }
 

@@ -6,11 +6,27 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/LongPath.h"
 #include "tests/support/FileTree.h"
 
 namespace qvtest {
+
+// The items of a "|"-separated list in a table row; none for a null or empty list.
+inline std::vector<std::string> Split(const char* list) {
+    std::vector<std::string> items;
+    if (!list || !*list)
+        return items;
+    std::string text(list);
+    for (size_t start = 0;;) {
+        size_t bar = text.find('|', start);
+        items.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            return items;
+        start = bar + 1;
+    }
+}
 
 inline std::wstring Wide(const std::string& path) { return ExtendedPath(path.c_str()); }
 

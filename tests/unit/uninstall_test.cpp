@@ -26,20 +26,6 @@ struct UninstallCase {
     bool warns;
 };
 
-std::vector<std::string> Split(const char* list) {
-    std::vector<std::string> items;
-    if (!list || !*list)
-        return items;
-    std::string text(list);
-    for (size_t start = 0;;) {
-        size_t bar = text.find('|', start);
-        items.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return items;
-        start = bar + 1;
-    }
-}
-
 // A file at a path of exactly the given length, in folders made for it under the root.
 std::string DeepFile(const std::string& root, size_t length) {
     std::string folder = root;
