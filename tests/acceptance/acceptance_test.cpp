@@ -56,6 +56,42 @@ bool Settled(HWND window) {
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored) != 0;
 }
 
+// Signalled when anything below the key changes, in the given view; reports a key that cannot be
+// watched as a change, so that the watch cannot pass by failing.
+class KeyWatch {
+public:
+    KeyWatch(HKEY root, const char* path, REGSAM view) {
+        m_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (RegOpenKeyExA(root, path, 0, KEY_NOTIFY | view, &m_key) != ERROR_SUCCESS)
+            m_key = nullptr;
+        if (m_key && RegNotifyChangeKeyValue(m_key, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
+                                             m_event, TRUE) != ERROR_SUCCESS) {
+            RegCloseKey(m_key);
+            m_key = nullptr;
+        }
+    }
+    KeyWatch(const KeyWatch&) = delete;
+    KeyWatch& operator=(const KeyWatch&) = delete;
+    ~KeyWatch() {
+        if (m_key)
+            RegCloseKey(m_key);
+        CloseHandle(m_event);
+    }
+    bool Changed() const { return !m_key || WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }
+
+private:
+    HKEY m_key = nullptr;
+    HANDLE m_event = nullptr;
+};
+
+bool KeyExists(HKEY root, const char* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 // Stage 1: the program starts in the mode its command line asks for and shows the dialog of that
 // mode; in uninstall mode the list shows install.log.
 TEST(Acceptance, Stage1_StartsInTheModeOfItsCommandLine) {
@@ -79,7 +115,8 @@ TEST(Acceptance, Stage1_StartsInTheModeOfItsCommandLine) {
         EXPECT_FALSE(Shown(run.dialog, IDC_BROWSE32));
         EXPECT_EQ((Rows{"C:\\Hosts\\A\\filter.8bf", "C:\\Hosts\\B\\filter.8bf"}), ListOf(run.dialog, IDC_HOSTS32));
         CloseWithEscape(run);
-    }
+    }    // The settings key is only named to the framework; nothing is ever stored under it.
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Local AppWizard-Generated Applications"));
 }
 
 // Stage 2: registry keys are read in the view that is asked for. On 64-bit Windows a folder
@@ -122,12 +159,24 @@ TEST(Acceptance, Stage3_ListsTheHostsFoldersOnce) {
     if (OnWow64())
         ASSERT_EQ(ERROR_SUCCESS, registry.Add({Host::Photoshop64, "12.0", "C:\\Program Files\\PS12\\Plug-ins"}));
 
+    // Discovery only reads: nothing below the keys it reads changes while the program runs.
+    KeyWatch adobe32(HKEY_LOCAL_MACHINE, "Software\\Adobe", KEY_WOW64_32KEY);
+    KeyWatch adobe64(HKEY_LOCAL_MACHINE, "Software\\Adobe", KEY_WOW64_64KEY);
+    KeyWatch jasc(HKEY_CURRENT_USER, "Software\\JASC", 0);
+    ASSERT_FALSE(adobe32.Changed() || adobe64.Changed() || jasc.Changed());
+
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
     EXPECT_EQ((Rows{"C:\\Shared\\Plug-ins", "C:\\Elements 9\\Plug-ins", filters}),
               ListOf(run.dialog, IDC_HOSTS32));
     EXPECT_EQ(OnWow64() ? Rows{"C:\\Program Files\\PS12\\Plug-ins"} : Rows{}, ListOf(run.dialog, IDC_HOSTS64));
     CloseWithEscape(run);
+    EXPECT_FALSE(adobe32.Changed());
+    EXPECT_FALSE(adobe64.Changed());
+    EXPECT_FALSE(jasc.Changed());
+    // The watch does see a change when one is made.
+    ASSERT_EQ(ERROR_SUCCESS, registry.Add({Host::JascDir, "Editor 10", "C:\\Later"}));
+    EXPECT_TRUE(WaitUntil([&] { return jasc.Changed(); }, 5000));
 }
 
 // A kit with a 32-bit and a 64-bit plug-in and hosts registered for both, in the kit's folder.
