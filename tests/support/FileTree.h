@@ -1,5 +1,6 @@
-// Removes a folder with everything below it: the test and benchmark programs' own temporary
-// folders. Read-only files go too, and paths of any length, through the extended path form.
+// Files for the test and benchmark programs: reading an open file whole, and removing their own
+// temporary folders with everything below them (read-only files too, and paths of any length,
+// through the extended path form).
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,16 @@
 #include <string>
 
 namespace qvtest {
+
+// The bytes of an open file from its current position to its end; the handle stays open.
+inline std::string ReadAll(HANDLE file) {
+    std::string bytes;
+    char chunk[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        bytes.append(chunk, got);
+    return bytes;
+}
 
 inline void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW entry;

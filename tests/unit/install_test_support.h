@@ -49,11 +49,7 @@ inline std::optional<std::string> ReadBytes(const std::string& path) {
                                 OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    std::string bytes;
-    char chunk[4096];
-    DWORD got = 0;
-    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
-        bytes.append(chunk, got);
+    std::string bytes = ReadAll(file);
     ::CloseHandle(file);
     return bytes;
 }
