@@ -120,13 +120,7 @@ bool Kit::Write(const std::string& relative, const std::string& bytes) const {
     size_t slash = relative.rfind('\\');
     if (slash != std::string::npos)
         MakeFolder(relative.substr(0, slash));
-    HANDLE file = CreateFileA(Path(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    return CloseHandle(file) && ok;
+    return qvtest::WriteWholeFile(Path(relative), bytes);
 }
 
 bool Kit::MakeFolder(const std::string& relative) const {

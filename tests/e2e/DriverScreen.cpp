@@ -1,5 +1,6 @@
 // Pictures of the program's windows, copied from the screen (the prefix's virtual desktop).
 #include "tests/e2e/Driver.h"
+#include "tests/support/FileTree.h"
 
 namespace e2e {
 
@@ -108,13 +109,7 @@ bool SaveBmp(const Image& image, const std::string& path) {
                 row[x * 3 + c] = static_cast<char>(image.pixels[(static_cast<size_t>(y) * image.width + x) * 4 + c]);
         bytes += row;
     }
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    return CloseHandle(file) && ok;
+    return qvtest::WriteWholeFile(path, bytes);
 }
 
 bool SaveScreenshot(HWND window, const std::string& path) { return SaveBmp(CaptureSettled(window), path); }

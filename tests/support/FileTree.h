@@ -1,4 +1,4 @@
-// Files for the test and benchmark programs: reading an open file whole, and removing their own
+// Files for the test and benchmark programs: writing and reading files whole, and removing their own
 // temporary folders with everything below them (read-only files too, and paths of any length,
 // through the extended path form).
 #pragma once
@@ -8,6 +8,17 @@
 #include <string>
 
 namespace qvtest {
+
+// Writes the bytes as the whole file, replacing one of that name; true when all of them landed.
+inline bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    return ::CloseHandle(file) && ok;
+}
 
 // The bytes of an open file from its current position to its end; the handle stays open.
 inline std::string ReadAll(HANDLE file) {

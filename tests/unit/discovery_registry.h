@@ -156,6 +156,21 @@ struct Registration {
     const char* value;   // null: the key without the value
 };
 
+// The hosts of the worked example: two Photoshop versions, an Elements version without a folder and
+// a JASC editor with both entries in the 32-bit view, one Photoshop in the 64-bit view. The scans
+// give C:\Shared\Plug-ins, D:\PS12\Plug-ins, E:\Filters (when it exists) and
+// C:\Program Files\Adobe\PS12\Plug-ins.
+inline std::vector<Registration> WorkedExampleHosts() {
+    return {
+        {Host::Photoshop32, "11.0", "C:\\Shared\\Plug-ins"},
+        {Host::Photoshop32, "12.0", "D:\\PS12\\Plug-ins"},
+        {Host::Elements32, "9.0", ""},
+        {Host::JascDir, "Editor 9", "C:\\Shared\\Plug-ins"},
+        {Host::JascDirectory1, "Editor 9", "E:\\Filters"},
+        {Host::Photoshop64, "12.0", "C:\\Program Files\\Adobe\\PS12\\Plug-ins"},
+    };
+}
+
 // The fixed locations that the scans read, emptied before and after use and owned by one test at
 // a time across the test processes of a run (unit and end-to-end tests share the 64-bit prefix).
 class HostRegistry {
@@ -198,6 +213,16 @@ public:
             return CreateKey(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "Software\\Adobe\\Photoshop\\" + r.product);
         }
         return ERROR_INVALID_PARAMETER;
+    }
+
+    // Adds every registration; the first failure's status, or ERROR_SUCCESS.
+    LONG AddAll(const std::vector<Registration>& registrations) {
+        for (const Registration& r : registrations) {
+            LONG status = Add(r);
+            if (status != ERROR_SUCCESS)
+                return status;
+        }
+        return ERROR_SUCCESS;
     }
 
 private:

@@ -72,15 +72,7 @@ TEST(HostDiscovery, WorkedExampleInBothViews) {
     ASSERT_TRUE(mapping.IsMapped()) << "E: could not be mapped to " << drive.Path();
     ASSERT_TRUE(Exists("E:\\Filters"));
 
-    for (const Registration& r : std::vector<Registration>{
-             {Host::Photoshop32, "11.0", "C:\\Shared\\Plug-ins"},
-             {Host::Photoshop32, "12.0", "D:\\PS12\\Plug-ins"},
-             {Host::Elements32, "9.0", ""},
-             {Host::JascDir, "Editor 9", "C:\\Shared\\Plug-ins"},
-             {Host::JascDirectory1, "Editor 9", "E:\\Filters"},
-             {Host::Photoshop64, "12.0", "C:\\Program Files\\Adobe\\PS12\\Plug-ins"},
-         })
-        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+    ASSERT_EQ(ERROR_SUCCESS, registry.AddAll(WorkedExampleHosts()));
 
     ExpectScans({"C:\\Shared\\Plug-ins", "D:\\PS12\\Plug-ins", "E:\\Filters"},
                 {"C:\\Program Files\\Adobe\\PS12\\Plug-ins"});
