@@ -105,30 +105,41 @@ TEST(SystemCommands, CloseStillClosesTheDialog) {
     EXPECT_TRUE(TopLevelWindows(run.process.Id(), "#32770", "About Quorvane").empty());
 }
 
-// Only 16..31 belong to the About entry: the commands just outside open nothing. The minimise
-// posted after them shows that they have been handled.
+// Sends the system command and returns once the dialog has handled it; false when it did not
+// within the bound (a command that opened a modal box keeps it busy).
+bool SysCommandHandled(HWND dialog, WPARAM command) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutA(dialog, WM_SYSCOMMAND, command, 0, SMTO_NORMAL, kTimeoutMs, &ignored) != 0;
+}
+
+// Only 16..31 belong to the About entry: the commands just outside open nothing. Sent messages
+// are handled in the order sent, so once the WM_NULL after them is answered they have been
+// handled; an About box opened by one of them would answer it from its own modal loop.
 TEST(SystemCommands, NeighboursOfTheAboutRangeOpenNoAboutBox) {
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
     for (WPARAM command : {WPARAM{15}, WPARAM{32}})
-        SysCommand(run.dialog, command);
-    SysCommand(run.dialog, SC_MINIMIZE);
-    EXPECT_TRUE(WaitUntil([&] { return IsIconic(run.dialog) != FALSE; }));
+        ASSERT_TRUE(SendNotifyMessageA(run.dialog, WM_SYSCOMMAND, command, 0));
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(run.dialog, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &ignored));
     EXPECT_TRUE(TopLevelWindows(run.process.Id(), "#32770", "About Quorvane").empty());
     EXPECT_TRUE(run.process.Running());
 }
 
+// The state is read as soon as each command has been handled: Wine's desktop may restore or
+// activate the window on its own a moment later, which a later look could mistake for the
+// command's effect or its absence.
 TEST(SystemCommands, MinimiseAndRestoreKeepTheirEffect) {
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
-    SysCommand(run.dialog, SC_MINIMIZE);
-    EXPECT_TRUE(WaitUntil([&] { return IsIconic(run.dialog) != FALSE; }));
-    SysCommand(run.dialog, SC_RESTORE);
-    EXPECT_TRUE(WaitUntil([&] { return IsIconic(run.dialog) == FALSE; }));
+    ASSERT_TRUE(SysCommandHandled(run.dialog, SC_MINIMIZE));
+    EXPECT_TRUE(IsIconic(run.dialog));
+    ASSERT_TRUE(SysCommandHandled(run.dialog, SC_RESTORE));
+    EXPECT_FALSE(IsIconic(run.dialog));
     EXPECT_TRUE(TopLevelWindows(run.process.Id(), "#32770", "About Quorvane").empty());
     EXPECT_TRUE(run.process.Running());
 }
