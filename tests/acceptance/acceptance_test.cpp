@@ -148,14 +148,13 @@ TEST(Acceptance, Stage3_ListsTheHostsFoldersOnce) {
     ASSERT_TRUE(kit.MakeFolder("Filters"));
     const std::string filters = kit.Path("Filters");
     HostRegistry registry;
-    for (const Registration& r : std::vector<Registration>{
-             {Host::Photoshop32, "11.0", "C:\\Shared\\Plug-ins"},
-             {Host::Photoshop32, "12.0", "C:\\Shared\\Plug-ins"},
-             {Host::Elements32, "9.0", "C:\\Elements 9\\Plug-ins"},
-             {Host::JascDir, "Editor 9", "C:\\Shared\\Plug-ins"},
-             {Host::JascDirectory1, "Editor 9", filters.c_str()},
-         })
-        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+    ASSERT_EQ(ERROR_SUCCESS, registry.AddAll({
+        {Host::Photoshop32, "11.0", "C:\\Shared\\Plug-ins"},
+        {Host::Photoshop32, "12.0", "C:\\Shared\\Plug-ins"},
+        {Host::Elements32, "9.0", "C:\\Elements 9\\Plug-ins"},
+        {Host::JascDir, "Editor 9", "C:\\Shared\\Plug-ins"},
+        {Host::JascDirectory1, "Editor 9", filters.c_str()},
+    }));
     if (OnWow64())
         ASSERT_EQ(ERROR_SUCCESS, registry.Add({Host::Photoshop64, "12.0", "C:\\Program Files\\PS12\\Plug-ins"}));
 

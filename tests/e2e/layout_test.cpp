@@ -106,14 +106,13 @@ TEST(Layout, InstallModeOn64BitWindows) {
     ASSERT_TRUE(kit.Ready());
     // Hosts as a typical machine has them, so that both lists show what they are for.
     HostRegistry registry;
-    for (const Registration& r : std::vector<Registration>{
-             {Host::Photoshop32, "60.0", "C:\\Program Files (x86)\\Adobe\\Adobe Photoshop CS6\\Plug-ins"},
-             {Host::Elements32, "11.0", "C:\\Program Files (x86)\\Adobe\\Photoshop Elements 11\\Plug-Ins"},
-             {Host::JascDir, "Paint Shop Pro 9",
-              "C:\\Program Files (x86)\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
-             {Host::Photoshop64, "60.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS6 (64 Bit)\\Plug-ins"},
-         })
-        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+    ASSERT_EQ(ERROR_SUCCESS, registry.AddAll({
+        {Host::Photoshop32, "60.0", "C:\\Program Files (x86)\\Adobe\\Adobe Photoshop CS6\\Plug-ins"},
+        {Host::Elements32, "11.0", "C:\\Program Files (x86)\\Adobe\\Photoshop Elements 11\\Plug-Ins"},
+        {Host::JascDir, "Paint Shop Pro 9",
+            "C:\\Program Files (x86)\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
+        {Host::Photoshop64, "60.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS6 (64 Bit)\\Plug-ins"},
+    }));
 
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
@@ -134,11 +133,10 @@ TEST(Layout, InstallModeOn32BitWindows) {
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     HostRegistry registry;
-    for (const Registration& r : std::vector<Registration>{
-             {Host::Photoshop32, "9.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS2\\Plug-Ins"},
-             {Host::JascDir, "Paint Shop Pro 9", "C:\\Program Files\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
-         })
-        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+    ASSERT_EQ(ERROR_SUCCESS, registry.AddAll({
+        {Host::Photoshop32, "9.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS2\\Plug-Ins"},
+        {Host::JascDir, "Paint Shop Pro 9", "C:\\Program Files\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
+    }));
 
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);

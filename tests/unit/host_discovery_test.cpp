@@ -174,14 +174,13 @@ TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
     ASSERT_TRUE(Exists(existing));
 
     HostRegistry registry;
-    for (const Registration& r : std::vector<Registration>{
-             {Host::Photoshop32, soft + " 12", plugins.c_str()},
-             {Host::JascDirectory1, soft, existing.c_str()},
-             {Host::JascDir, soft, plugins.c_str()},
-             {Host::JascDirectory1, soft + "2", missing.c_str()},
-             {Host::Photoshop64, soft, plugins64.c_str()},
-         })
-        ASSERT_EQ(ERROR_SUCCESS, registry.Add(r));
+    ASSERT_EQ(ERROR_SUCCESS, registry.AddAll({
+        {Host::Photoshop32, soft + " 12", plugins.c_str()},
+        {Host::JascDirectory1, soft, existing.c_str()},
+        {Host::JascDir, soft, plugins.c_str()},
+        {Host::JascDirectory1, soft + "2", missing.c_str()},
+        {Host::Photoshop64, soft, plugins64.c_str()},
+    }));
     ExpectScans({plugins, existing}, {plugins64});
 }
 
