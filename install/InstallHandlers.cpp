@@ -7,6 +7,9 @@
 #include "ui/QuorvaneDlg.h"
 
 void CQuorvaneDlg::OnInstall() {
+    // Only the mode's own action runs, whatever sent the command.
+    if (m_uninstallMode)
+        return;
     InstallResult result = InstallPayload(m_logPath, FolderOfPath(AfxGetModuleFileName()), m_hostFolders32,
                                           m_isWow64 != FALSE, m_hostFolders64);
     CString warning = InstallWarningText(result, m_logPath);
@@ -16,6 +19,8 @@ void CQuorvaneDlg::OnInstall() {
 }
 
 void CQuorvaneDlg::OnUninstall() {
+    if (!m_uninstallMode)
+        return;
     UninstallResult result = UninstallFiles(m_logPath);
     if (result.error)
         result.error->ReportError(MB_OK, 0);

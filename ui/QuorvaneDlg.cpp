@@ -78,6 +78,7 @@ void CQuorvaneDlg::InitInstallMode() {
             GetDlgItem(id).EnableWindow(FALSE);
     }
     ShowControl(IDC_UNINSTALL, SW_HIDE);
+    SetActionButton(IDOK, IDC_UNINSTALL);
 }
 
 void CQuorvaneDlg::InitUninstallMode() {
@@ -87,6 +88,7 @@ void CQuorvaneDlg::InitUninstallMode() {
                    IDC_HOSTS64, IDC_HOSTS64_LABEL, IDC_PICTURE64, IDC_PICTURE32})
         ShowControl(id, SW_HIDE);
     ShowControl(IDC_PICTURE_UNINSTALL, SW_SHOWNORMAL);
+    SetActionButton(IDC_UNINSTALL, IDOK);
 
     // The list grows in place: its client width, three times its client height.
     RECT client;
@@ -94,6 +96,15 @@ void CQuorvaneDlg::InitUninstallMode() {
     m_hostList32.SetWindowPos(nullptr, 0, 0, client.right, client.bottom * 3, SWP_NOMOVE | SWP_NOZORDER);
 
     ListLogLines(m_logPath, m_hostList32);
+}
+
+// Enter must never reach the other mode's action: the hidden button is disabled and loses its
+// default look, and the mode's own button becomes the dialog's default.
+void CQuorvaneDlg::SetActionButton(int action, int hidden) {
+    CWnd other = GetDlgItem(hidden);
+    other.EnableWindow(FALSE);
+    other.SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, FALSE);
+    SendMessage(DM_SETDEFID, static_cast<WPARAM>(action));
 }
 
 void ListLogLines(const CString& logPath, CListBox& list) {

@@ -41,6 +41,7 @@ protected:
 private:
     void InitInstallMode();
     void InitUninstallMode();
+    void SetActionButton(int action, int hidden);
     void ShowControl(int id, int command) { GetDlgItem(id).ShowWindow(command); }
 };
 
