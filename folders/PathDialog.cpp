@@ -76,6 +76,14 @@ void CPathDialogSub::OnPathEditChange() {
 
 void CPathDialogSub::OnOkClicked() {
     CPathDialog& chooser = *m_pPathDialog;
+    CWnd pathBox = GetDlgItem(IDC_PATH_EDIT);
+    // A text that does not fit the path buffer is refused as it stands, never cut to fit: the
+    // first 259 characters would be another folder than the one typed.
+    if (::GetWindowTextLengthA(pathBox) >= static_cast<int>(sizeof chooser.m_path)) {
+        ReportRefusal(kFolderInvalid, pathBox.GetWindowText());
+        pathBox.SetFocus();
+        return;
+    }
     chooser.ReadPathBox();
     if (ValidateChosenFolder(chooser.m_path) == kFolderAcceptable) {
         chooser.m_accepted = TRUE;

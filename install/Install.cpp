@@ -13,13 +13,16 @@ void InstallPass(const CStringArray& payload, const CStringArray& folders, CInst
             CString destination = DestinationFor(folders[f], payload[p]);
             if (destination.IsEmpty())
                 continue;
+            // The line goes first: a run that ends in the copy still leaves the file named.
+            const bool named = log.AddLine(destination);
             ++result.copiesAttempted;
             if (!CopyPath(payload[p], destination)) {
                 DWORD error = ::GetLastError();
                 if (++result.copiesFailed <= kListedCopyFailures)
                     result.firstFailures.push_back({destination, error});
+            } else if (!named && ++result.copiesUnrecorded <= kListedUnrecorded) {
+                result.firstUnrecorded.push_back(destination);
             }
-            log.AddLine(destination);
         }
     }
 }
@@ -66,6 +69,8 @@ InstallResult InstallPayload(const CString& logPath, const CString& exeFolder, c
         CollectPayload(exeFolder + "\\plugin64\\*.*", payload);
         InstallPass(payload, folders64, log, result);
     }
+    result.logIncomplete = log.WriteFailed();
+    result.logWriteError = log.WriteError();
     log.Close();
     return result;
 }
@@ -88,6 +93,28 @@ CString InstallWarningText(const InstallResult& result, const CString& logPath) 
         text += "The list of installed files could not be written to\n" + logPath + "\n    " +
                 SystemErrorText(result.logError) +
                 "\n\nUn-Install will not be able to remove the files that were installed.";
+    } else if (result.logIncomplete) {
+        if (!text.IsEmpty())
+            text += "\n\n";
+        text += "The list of installed files could not be completed in\n" + logPath + "\n    " +
+                SystemErrorText(result.logWriteError) + "\n\n";
+        const int missing = result.copiesUnrecorded;
+        if (missing == 0) {
+            text += "It names every file that was installed.";
+        } else {
+            CString count;
+            count.Format(missing == 1 ? "It does not name %d installed file; Un-Install will not be able to remove it:\n"
+                                      : "It does not name %d installed files; Un-Install will not be able to remove them:\n",
+                         missing);
+            text += count;
+            for (const CString& destination : result.firstUnrecorded)
+                text += "\n" + destination;
+            if (missing > static_cast<int>(result.firstUnrecorded.size())) {
+                CString more;
+                more.Format("\n\nand %d more.", missing - static_cast<int>(result.firstUnrecorded.size()));
+                text += more;
+            }
+        }
     }
     return text;
 }

@@ -17,10 +17,17 @@ struct InstallResult {
     int copiesFailed = 0;
     // The first few failures, in the order they happened; copiesFailed counts them all.
     std::vector<CopyFailure> firstFailures;
+    // A write of the log failed after it was opened; later lines were not written.
+    bool logIncomplete = false;
+    DWORD logWriteError = 0;
+    // Files copied that the log does not name, and the first few of them.
+    int copiesUnrecorded = 0;
+    std::vector<CString> firstUnrecorded;
 };
 
-// How many failed copies the warning names one by one.
+// How many failed copies, and how many files the log misses, the warning names one by one.
 const int kListedCopyFailures = 5;
+const int kListedUnrecorded = 5;
 
 // Full paths of the entries of a folder search that are not folders, in the order the search
 // yields them.
@@ -29,7 +36,8 @@ void CollectPayload(const CString& pattern, CStringArray& payload);
 // after the last backslash); empty when the path has no backslash, as there is then no name.
 CString DestinationFor(const CString& folder, const CString& filePath);
 // Opens the log, copies <exeFolder>\plugin32 into the 32-bit folders and, under WOW64,
-// <exeFolder>\plugin64 into the 64-bit folders, logging each destination after its copy.
+// <exeFolder>\plugin64 into the 64-bit folders, logging each destination before its copy, so
+// that no file is ever on the disk without its line.
 InstallResult InstallPayload(const CString& logPath, const CString& exeFolder, const CStringArray& folders32,
                              bool isWow64, const CStringArray& folders64);
 // The warning for failed copies or a log that could not be written; empty when there is none.

@@ -24,7 +24,7 @@ void CQuorvaneDlg::OnUninstall() {
     UninstallResult result = UninstallFiles(m_logPath);
     if (result.error)
         result.error->ReportError(MB_OK, 0);
-    CString warning = UninstallWarningText(result);
+    CString warning = UninstallWarningText(result, m_logPath);
     if (!warning.IsEmpty())
         AfxMessageBox(warning, MB_ICONWARNING | MB_OK);
     OnOK();

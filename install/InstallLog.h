@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "framework/File.h"
 #include "framework/Handle.h"
 #include "framework/String.h"
 
@@ -15,17 +16,28 @@ public:
     bool Open(const CString& path);
     bool IsOpen() const { return m_file.IsValid(); }
     DWORD OpenError() const { return m_openError; }
-    // Appends the line with its CR LF in one write, unless the earlier log already holds it, so a
-    // reinstall does not grow the log. The first written line first ends an unterminated last line.
-    void AddLine(const CString& line);
+    // Makes sure the log names the line: appends it with its CR LF in one write, unless the log
+    // already holds it (from an earlier install or from this one). The first written line first
+    // ends an unterminated last line. False when the log is not open or the write fails; a failed
+    // write is cut back to the last whole line and no further line is written.
+    bool AddLine(const CString& line);
+    // Whether a write failed after the log was opened, and the system's reason.
+    bool WriteFailed() const { return m_writeError != 0; }
+    DWORD WriteError() const { return m_writeError; }
     void Close() { m_file.Close(); }
 
 private:
     bool ReadEarlierLines();
-    void Write(const std::string& bytes);
 
     CFileHandle m_file;
     DWORD m_openError = 0;
-    std::unordered_set<std::string> m_earlier;
+    DWORD m_writeError = 0;
+    // Where the last whole line ends, so a failed write can be cut back there.
+    LONGLONG m_end = 0;
+    std::unordered_set<std::string> m_named;
     bool m_lastLineOpen = false;
 };
+
+// Opens the log for reading with no sharing, through the long-path opener. False, with the
+// system's error in *error, when it cannot be opened.
+bool OpenLogReader(const CString& path, CStdioFile& reader, DWORD* error = nullptr);

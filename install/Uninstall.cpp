@@ -2,16 +2,22 @@
 
 #include <string>
 
+#include "install/InstallLog.h"
 #include "install/PathOps.h"
 
 namespace {
 
-// True when the line names no file any more: removed now, already gone, a folder or empty.
+// True when the line names no file any more: removed now, a folder, empty, or gone by the
+// system's own word. Any other answer (access denied, a network path that is not there now, a
+// sharing violation) may hide a file that still exists, so its line stays.
 bool RemoveListedFile(const CString& line) {
-    if (DeletePath(line))
+    if (line.IsEmpty() || DeletePath(line))
         return true;
     DWORD attributes = PathAttributes(line);
-    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 // Writes the lines beside the log and moves them over it, so the log is never left half written;
@@ -39,11 +45,15 @@ bool RewriteLog(const CString& logPath, const CStringArray& lines) {
 UninstallResult UninstallFiles(const CString& logPath) {
     const CString path = logPath;
     CStdioFile reader;
-    HANDLE handle = OpenPath(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    // A log that cannot be opened is left alone: nothing was removed by it.
-    if (handle == INVALID_HANDLE_VALUE)
-        return UninstallResult();
-    reader.Attach(handle, path);
+    DWORD error = 0;
+    if (!OpenLogReader(path, reader, &error)) {
+        // A missing log means nothing to do; one that is there but cannot be read is told, and
+        // left alone for another run.
+        UninstallResult result;
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            result.openError = error;
+        return result;
+    }
     return UninstallListedFiles(reader, path);
 }
 
@@ -72,7 +82,11 @@ UninstallResult UninstallListedFiles(CStdioFile& reader, const CString& logPath)
     return result;
 }
 
-CString UninstallWarningText(const UninstallResult& result) {
+CString UninstallWarningText(const UninstallResult& result, const CString& logPath) {
+    if (result.openError != 0)
+        return "The list of installed files could not be opened:\n" + logPath + "\n    " +
+               SystemErrorText(result.openError) +
+               "\n\nNothing was removed. Please close the program that holds this file and run Un-Install again.";
     const int count = result.remaining.GetSize();
     // After a read error the file error box has spoken and the log is kept whole.
     if (count == 0 || result.error)

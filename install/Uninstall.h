@@ -16,6 +16,9 @@ struct UninstallResult {
     CStringArray remaining;
     // A read or close error of the log; the log is then left as it was and remaining is empty.
     std::optional<CFileException> error;
+    // The log is there but could not be opened (held by another program, access denied): the
+    // system's error; nothing was removed. Zero otherwise, also when there is no log.
+    DWORD openError = 0;
 };
 
 // How many remaining files the warning names one by one.
@@ -26,5 +29,6 @@ UninstallResult UninstallFiles(const CString& logPath);
 // The same with the log already open in the reader, which is closed here; logPath names the log
 // to remove or rewrite afterwards.
 UninstallResult UninstallListedFiles(CStdioFile& reader, const CString& logPath);
-// The request to close the programs that hold the remaining files; empty when there are none.
-CString UninstallWarningText(const UninstallResult& result);
+// The request to close the programs that hold the remaining files, or that hold the log itself;
+// empty when there is nothing to tell.
+CString UninstallWarningText(const UninstallResult& result, const CString& logPath);

@@ -3,6 +3,7 @@
 #include "discovery/HostDiscovery.h"
 #include "framework/App.h"
 #include "framework/File.h"
+#include "install/InstallLog.h"
 #include "install/LogPath.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
@@ -109,7 +110,7 @@ void CQuorvaneDlg::SetActionButton(int action, int hidden) {
 
 void ListLogLines(const CString& logPath, CListBox& list) {
     CStdioFile file;
-    if (!file.Open(logPath, CStdioFile::modeRead | CStdioFile::typeText))
+    if (!OpenLogReader(logPath, file))
         return;
     try {
         CString line;

@@ -109,7 +109,7 @@ TEST_P(UninstallTable, RemovesWhatTheLogLists) {
         EXPECT_FALSE(Exists(ExpandAll(path.c_str(), temp.path(), deep))) << path;
     EXPECT_FALSE(result.error.has_value());
     EXPECT_FALSE(Exists(log + ".tmp"));
-    EXPECT_EQ(c.warns, !UninstallWarningText(result).IsEmpty());
+    EXPECT_EQ(c.warns, !UninstallWarningText(result, log.c_str()).IsEmpty());
 }
 
 // clang-format off
@@ -188,7 +188,7 @@ TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
 
     ASSERT_EQ(12, result.remaining.GetSize());
     EXPECT_EQ(logText, ReadBytes(temp / "install.log").value_or("<missing>"));
-    std::string text = UninstallWarningText(result).str();
+    std::string text = UninstallWarningText(result, (temp / "install.log").c_str()).str();
     for (int i = 1; i <= 10; ++i)
         EXPECT_NE(std::string::npos, text.find(temp / ("held" + std::to_string(i) + ".8bf\n"))) << i;
     EXPECT_EQ(std::string::npos, text.find("held11.8bf"));
@@ -231,7 +231,7 @@ TEST(Uninstall, ReadErrorStopsTheRunAndKeepsTheLog) {
     EXPECT_EQ(logText, ReadBytes(log).value_or("<missing>"));
     EXPECT_FALSE(Exists(log + ".tmp"));
     // The file error box is the only message.
-    EXPECT_TRUE(UninstallWarningText(result).IsEmpty());
+    EXPECT_TRUE(UninstallWarningText(result, log.c_str()).IsEmpty());
 
     // Run again, the log names a removed file and one still there: both lines are done with.
     UninstallResult again = UninstallFiles(log.c_str());
