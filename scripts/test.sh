@@ -12,6 +12,7 @@ trap qv_teardown EXIT
 echo "== preparing Wine prefixes (64-bit and 32-bit Windows), each on a virtual display of its own"
 qv_start_display 64
 qv_make_prefix 64
+qv_small_volume 64
 qv_start_display 32
 qv_make_prefix 32
 echo "== tests"

@@ -53,6 +53,19 @@ qv_make_prefix() { # qv_make_prefix BITS
   qv_wine "$bits" cmd /c exit </dev/null >/dev/null 2>&1
 }
 
+# qv_small_volume BITS: a 256 KB file system that fills up quickly, as drive S: of that prefix, for
+# the tests of a log on a full disk; they find it through QV_SMALL_VOLUME. Mounting needs root;
+# without it the variable stays unset.
+qv_small_volume() {
+  local bits=$1 mount="$QV_TEST_ROOT/smallvol"
+  [ "$(id -u)" -eq 0 ] || return 0
+  mkdir -p "$mount"
+  mount -t tmpfs -o size=256k,uid=nobody,gid=nogroup,mode=0755 quorvane-small "$mount" || return 0
+  QV_SMALL_MOUNT="$mount"
+  qv_as_user ln -sfn "$mount" "$QV_TEST_ROOT/prefix$bits/dosdevices/s:"
+  export QV_SMALL_VOLUME='S:'
+}
+
 qv_setup_root() {
   QV_TEST_ROOT=$(mktemp -d /tmp/quorvane.XXXXXX)
   export QV_TEST_ROOT
@@ -70,6 +83,7 @@ qv_teardown() {
     [ -d "$QV_TEST_ROOT/prefix$bits" ] && qv_as_user WINEPREFIX="$QV_TEST_ROOT/prefix$bits" wineserver -k >/dev/null 2>&1
   done
   for pid in ${QV_XVFB_PIDS:-}; do kill "$pid" 2>/dev/null; done
+  [ -n "${QV_SMALL_MOUNT:-}" ] && umount "$QV_SMALL_MOUNT"
   [ -n "${QV_KEEP_ROOT:-}" ] || rm -rf "$QV_TEST_ROOT"
   return $status
 }

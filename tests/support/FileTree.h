@@ -50,15 +50,23 @@ inline void RemoveTree(const std::wstring& folder) {
     ::RemoveDirectoryW(folder.c_str());
 }
 
-// A path in the ANSI code page; a drive path gets the extended form.
-inline void RemoveTree(const std::string& folder) {
-    int length = ::MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0);
+// A path in the ANSI code page as a wide path; a drive path gets the extended form when asked
+// for, or when it is too long for the narrow calls.
+inline std::wstring WidePath(const std::string& path, bool extended = false) {
+    int length = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
     if (length > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, folder.data(), static_cast<int>(folder.size()), &wide[0], length);
-    if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\')
+        ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], length);
+    if ((extended || wide.size() >= MAX_PATH) && wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\')
         wide = L"\\\\?\\" + wide;
-    RemoveTree(wide);
+    return wide;
+}
+
+inline void RemoveTree(const std::string& folder) { RemoveTree(WidePath(folder, true)); }
+
+// True when the path names a file or a folder; paths of any length.
+inline bool Exists(const std::string& path) {
+    return ::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace qvtest

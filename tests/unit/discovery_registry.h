@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/String.h"
+#include "tests/support/FileTree.h"
 
 namespace qvtest {
 
@@ -68,7 +69,6 @@ inline CStringArray ListOf(const std::vector<std::string>& items) {
     return list;
 }
 
-inline bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Waits up to five seconds for a path to appear or to vanish.
 inline bool WaitUntilExists(const std::string& path, bool wanted) {

@@ -2,6 +2,7 @@
 // their content.
 #include "TestSupport.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -333,6 +334,93 @@ TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
     }
     EXPECT_NE(std::string::npos, text.find("and 2 more."));
     EXPECT_EQ(std::string::npos, text.find("Un-Install"));
+}
+
+// The log on a small volume that fills up during the install (scripts/test.sh mounts one when it
+// runs as root and names its drive in QV_SMALL_VOLUME): the log keeps whole lines only, and every
+// installed file it does not name is counted, and the first few named, in the warning.
+TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) {
+    const char* volume = std::getenv("QV_SMALL_VOLUME");
+    if (!volume || !*volume)
+        GTEST_SKIP() << "no small volume: scripts/test.sh mounts one when run as root";
+    TempFolder temp;
+    const std::string app = std::string(volume) + "\\app" + std::to_string(::GetCurrentProcessId());
+    struct Cleanup {
+        std::string folder;
+        ~Cleanup() { RemoveTree(folder); }
+    } cleanup{app};
+    MakeFolder(app);
+    MakeFolder(app + "\\plugin32");
+    for (int i = 10; i < 22; ++i)
+        WriteBytes(app + "\\plugin32\\f" + std::to_string(i) + ".8bf", "payload");
+    // Destinations with long names, so that the lines outgrow what is left of the volume.
+    CStringArray folders;
+    for (char c : {'a', 'b', 'c', 'd'}) {
+        const std::string folder = temp / std::string(120, c);
+        MakeFolder(folder);
+        folders.Add(folder.c_str());
+    }
+    // Leave one page of the volume free.
+    ULARGE_INTEGER available = {};
+    ASSERT_TRUE(::GetDiskFreeSpaceExA((std::string(volume) + "\\").c_str(), &available, nullptr, nullptr));
+    ASSERT_GT(available.QuadPart, 4096u);
+    WriteBytes(app + "\\filler", std::string(static_cast<size_t>(available.QuadPart - 4096), 'x'));
+    ASSERT_TRUE(::GetDiskFreeSpaceExA((std::string(volume) + "\\").c_str(), &available, nullptr, nullptr));
+    ASSERT_EQ(4096u, available.QuadPart);
+    const std::string log = app + "\\install.log";
+
+    InstallResult result = InstallPayload(log.c_str(), app.c_str(), folders, false, folders);
+
+    EXPECT_TRUE(result.logOpened);
+    EXPECT_EQ(0, result.copiesFailed);
+    EXPECT_EQ(48, result.copiesAttempted);
+    ASSERT_TRUE(result.logIncomplete);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), result.logWriteError);
+    // Whole lines only, each a destination, in the order of the install.
+    const std::string written = ReadBytes(log).value_or("<missing>");
+    ASSERT_FALSE(written.empty());
+    ASSERT_EQ("\r\n", written.substr(written.size() - 2));
+    std::vector<std::string> logged;
+    for (size_t start = 0, end; (end = written.find("\r\n", start)) != std::string::npos; start = end + 2)
+        logged.push_back(written.substr(start, end - start));
+    std::vector<std::string> unnamed;
+    for (int f = 0; f < folders.GetSize(); ++f) {
+        for (int i = 10; i < 22; ++i) {
+            const std::string destination = folders[f].str() + "\\f" + std::to_string(i) + ".8bf";
+            ASSERT_TRUE(Exists(destination)) << destination;
+            const size_t index = static_cast<size_t>(f * 12 + i - 10);
+            if (index < logged.size())
+                EXPECT_EQ(destination, logged[index]);
+            else
+                unnamed.push_back(destination);
+        }
+    }
+    ASSERT_FALSE(unnamed.empty()) << "the volume did not fill";
+    EXPECT_EQ(static_cast<int>(unnamed.size()), result.copiesUnrecorded);
+    const std::string text = InstallWarningText(result, log.c_str()).str();
+    std::string expected = "The list of installed files could not be completed in\n" + log + "\n    " +
+                           SystemErrorText(ERROR_DISK_FULL).str() + "\n\nIt does not name " +
+                           std::to_string(unnamed.size()) +
+                           " installed files; Un-Install will not be able to remove them:\n";
+    for (size_t i = 0; i < 5; ++i)
+        expected += "\n" + unnamed[i];
+    expected += "\n\nand " + std::to_string(unnamed.size() - 5) + " more.";
+    EXPECT_EQ(expected, text);
+}
+
+TEST(InstallWarning, IncompleteLogNamesWhatItMisses) {
+    InstallResult result;
+    result.logOpened = true;
+    result.logIncomplete = true;
+    result.logWriteError = ERROR_DISK_FULL;
+    result.copiesAttempted = 3;
+    const std::string head = "The list of installed files could not be completed in\nC:\\k\\install.log\n    " +
+                             SystemErrorText(ERROR_DISK_FULL).str() + "\n\n";
+    EXPECT_EQ(head + "It names every file that was installed.", InstallWarningText(result, "C:\\k\\install.log").str());
+    result.copiesUnrecorded = 1;
+    result.firstUnrecorded = {"C:\\p\\a.8bf"};
+    EXPECT_EQ(head + "It does not name 1 installed file; Un-Install will not be able to remove it:\n\nC:\\p\\a.8bf",
+              InstallWarningText(result, "C:\\k\\install.log").str());
 }
 
 TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded) {

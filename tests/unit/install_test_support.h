@@ -30,10 +30,6 @@ inline std::vector<std::string> Split(const char* list) {
 
 inline std::wstring Wide(const std::string& path) { return ExtendedPath(path.c_str()); }
 
-inline bool Exists(const std::string& path) {
-    return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 inline void MakeFolder(const std::string& path) { ::CreateDirectoryW(Wide(path).c_str(), nullptr); }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "framework/File.h"
+#include "install/PathOps.h"
 #include "install/Uninstall.h"
+#include "discovery_registry.h"
 #include "install_test_support.h"
 
 namespace {
@@ -135,6 +137,11 @@ const UninstallCase kCases[] = {
     {"FileInUseStaysAndKeepsItsLine", "%T\\a.8bf|u:%T\\held.8bf|%T\\c.8bf",
      "%T\\a.8bf\r\n%T\\held.8bf\r\n%T\\c.8bf\r\n", "%T\\held.8bf\r\n", "%T\\held.8bf", "%T\\a.8bf|%T\\c.8bf",
      true},
+    // Only "not found" means gone: a share that cannot be reached may still hold the file.
+    {"UnreachableShareKeepsItsLine", "%T\\a.8bf", "\\\\qv-no-such-host\\share\\a.8bf\r\n%T\\a.8bf\r\n",
+     "\\\\qv-no-such-host\\share\\a.8bf\r\n", "", "%T\\a.8bf", true},
+    {"MissingFolderOnTheWayIsGone", "%T\\a.8bf", "%T\\nofolder\\b.8bf\r\n%T\\a.8bf\r\n", nullptr, "", "%T\\a.8bf",
+     false},
     {"OnlyTheLinesOfRemainingFilesStayInOrder", "u:%T\\held.8bf|r:%T\\ro.8bf|%T\\a.8bf|d:%T\\d1",
      "%T\\held.8bf\r\n\r\n%T\\missing.8bf\r\n%T\\a.8bf\r\n%T\\ro.8bf\n%T\\d1\r\n%T\\ro.8bf",
      "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n", "%T\\held.8bf|%T\\ro.8bf|%T\\d1", "%T\\a.8bf", true},
@@ -200,6 +207,72 @@ TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
     EXPECT_EQ(0, again.remaining.GetSize());
     EXPECT_FALSE(Exists(temp / "held1.8bf"));
     EXPECT_FALSE(Exists(temp / "install.log"));
+}
+
+// A log held by another program is not a log that is missing: the user is told, and nothing is
+// removed or lost.
+TEST(Uninstall, LogThatCannotBeOpenedIsToldAndKeptWhole) {
+    TempFolder temp;
+    WriteBytes(temp / "a.8bf", "plug-in");
+    const std::string log = temp / "install.log";
+    const std::string logText = temp / "a.8bf" + "\r\n";
+    WriteBytes(log, logText);
+    UninstallResult result;
+    {
+        InUse holder(log);
+        ASSERT_TRUE(holder.held());
+        result = UninstallFiles(log.c_str());
+    }
+
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), result.openError);
+    EXPECT_FALSE(result.logOpened);
+    EXPECT_TRUE(Exists(temp / "a.8bf"));
+    EXPECT_EQ(logText, ReadBytes(log).value_or("<missing>"));
+    EXPECT_EQ("The list of installed files could not be opened:\n" + log + "\n    " +
+                  SystemErrorText(ERROR_SHARING_VIOLATION).str() +
+                  "\n\nNothing was removed. Please close the program that holds this file and run Un-Install again.",
+              UninstallWarningText(result, log.c_str()).str());
+
+    // A log that is not there at all is nothing to do, and nothing to tell.
+    UninstallResult none = UninstallFiles((temp / "none.log").c_str());
+    EXPECT_EQ(0u, none.openError);
+    EXPECT_TRUE(UninstallWarningText(none, (temp / "none.log").c_str()).IsEmpty());
+}
+
+// A folder the user may not look into hides whether its files are still there: their lines stay.
+TEST(Uninstall, FileInAFolderWithoutListRightsKeepsItsLine) {
+    TempFolder temp;
+    MakeFolder(temp / "closed");
+    WriteBytes(temp / "closed\\a.8bf", "plug-in");
+    WriteBytes(temp / "b.8bf", "plug-in");
+    const std::string log = temp / "install.log";
+    WriteBytes(log, temp / "closed\\a.8bf" + "\r\n" + temp / "b.8bf" + "\r\n");
+    const std::string inside = temp / "closed\\a.8bf";
+    // The Unix chmod, since Wine keeps no access list; it hands back no process, so wait for its effect.
+    auto setMode = [&](const char* mode) {
+        return StartUnixProgram("Z:\\bin\\chmod", std::string("chmod ") + mode + " \"" + UnixPathOf(temp / "closed") + "\"");
+    };
+    auto denied = [&] {
+        return ::GetFileAttributesA(inside.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_ACCESS_DENIED;
+    };
+    ASSERT_TRUE(setMode("000"));
+    bool closed = false;
+    for (int i = 0; i < 200 && !(closed = denied()); ++i)
+        ::Sleep(50);
+    if (!closed) {
+        setMode("755");
+        GTEST_SKIP() << "the folder's rights are not enforced here (the tests run as root)";
+    }
+
+    UninstallResult result = UninstallFiles(log.c_str());
+    ASSERT_TRUE(setMode("755"));
+    for (int i = 0; i < 200 && denied(); ++i)
+        ::Sleep(50);
+
+    EXPECT_EQ(temp / "closed\\a.8bf" + "\r\n", ReadBytes(log).value_or("<missing>"));
+    EXPECT_TRUE(Exists(temp / "closed\\a.8bf"));
+    EXPECT_FALSE(Exists(temp / "b.8bf"));
+    EXPECT_FALSE(UninstallWarningText(result, log.c_str()).IsEmpty());
 }
 
 // A log that fails part-way through: the reader gets its lines from a pipe whose writer has gone
