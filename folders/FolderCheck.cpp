@@ -1,5 +1,7 @@
 #include "folders/FolderCheck.h"
 
+#include "framework/PathName.h"
+
 #include <windows.h>
 
 #include <io.h>
@@ -50,6 +52,9 @@ bool IsValidFolderName(const char* name) {
     if (!name || name[0] == '\0')
         return false;
     if (IsEdgeChar(name[0]))
+        return false;
+    // A level named like a device would open the device, never a folder.
+    if (IsReservedDeviceName(name, strlen(name)))
         return false;
     size_t last = 0;
     for (size_t i = 0; name[i] != '\0'; i = NextChar(name, i)) {

@@ -10,8 +10,9 @@ enum FolderCheckResult {
     kFolderNotCreatable = 2, // a level is missing after the attempt to create it
 };
 
-// False for a null or empty name, a name that begins or ends with a tab, a space or a dot, and a
-// name holding any of  " * / : < > ? \ |  ; double-byte characters are stepped over as units.
+// False for a null or empty name, a name that begins or ends with a tab, a space or a dot, a
+// name holding any of  " * / : < > ? \ |  (double-byte characters are stepped over as units), and
+// a device name such as NUL or COM1.
 bool IsValidFolderName(const char* name);
 
 // Tests the path's form and each level's name from the fourth character on; unless checkOnly,

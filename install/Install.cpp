@@ -2,19 +2,22 @@
 
 #include "framework/FileFind.h"
 #include "install/InstallLog.h"
+#include "install/InstallRecord.h"
 #include "install/PathOps.h"
 
 namespace {
 
-void InstallPass(const CStringArray& payload, const CStringArray& folders, CInstallLog& log,
+void InstallPass(const CStringArray& payload, const CStringArray& folders, CInstallLog& log, CInstallLog& record,
                  InstallResult& result) {
     for (int f = 0; f < folders.GetSize(); ++f) {
         for (int p = 0; p < payload.GetSize(); ++p) {
             CString destination = DestinationFor(folders[f], payload[p]);
             if (destination.IsEmpty())
                 continue;
-            // The line goes first: a run that ends in the copy still leaves the file named.
-            const bool named = log.AddLine(destination);
+            // The lines go first: a run that ends in the copy still leaves the file named. The
+            // record takes every copy of this run, also one that an earlier log already names.
+            const bool recorded = record.AddLine(destination);
+            const bool named = log.AddLine(destination) && recorded;
             ++result.copiesAttempted;
             if (!CopyPath(payload[p], destination)) {
                 DWORD error = ::GetLastError();
@@ -60,18 +63,27 @@ InstallResult InstallPayload(const CString& logPath, const CString& exeFolder, c
     CInstallLog log;
     result.logOpened = log.Open(logPath);
     result.logError = log.OpenError();
+    CInstallLog record;
+    result.recordPath = RecordPathFor(logPath);
+    if (result.recordPath.IsEmpty())
+        result.recordError = ERROR_PATH_NOT_FOUND;
+    else if (PrepareRecordFolder(&result.recordError) && !record.Open(result.recordPath))
+        result.recordError = record.OpenError();
 
     CStringArray payload;
     CollectPayload(exeFolder + "\\plugin32\\*.*", payload);
-    InstallPass(payload, folders32, log, result);
+    InstallPass(payload, folders32, log, record, result);
     if (isWow64) {
         payload.RemoveAll();
         CollectPayload(exeFolder + "\\plugin64\\*.*", payload);
-        InstallPass(payload, folders64, log, result);
+        InstallPass(payload, folders64, log, record, result);
     }
     result.logIncomplete = log.WriteFailed();
     result.logWriteError = log.WriteError();
+    if (record.WriteFailed())
+        result.recordError = record.WriteError();
     log.Close();
+    record.Close();
     return result;
 }
 
@@ -115,6 +127,13 @@ CString InstallWarningText(const InstallResult& result, const CString& logPath) 
                 text += more;
             }
         }
+    }
+    if (result.recordError != 0 && result.copiesAttempted > 0) {
+        if (!text.IsEmpty())
+            text += "\n\n";
+        text += "The protected record of installed files could not be written to\n" + result.recordPath + "\n    " +
+                SystemErrorText(result.recordError) +
+                "\n\nUn-Install will not remove the files that it does not name.";
     }
     return text;
 }

@@ -20,6 +20,9 @@ struct InstallResult {
     // A write of the log failed after it was opened; later lines were not written.
     bool logIncomplete = false;
     DWORD logWriteError = 0;
+    // The protected record of this log, and the error that kept it from naming every copy.
+    CString recordPath;
+    DWORD recordError = 0;
     // Files copied that the log does not name, and the first few of them.
     int copiesUnrecorded = 0;
     std::vector<CString> firstUnrecorded;

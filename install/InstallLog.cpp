@@ -2,6 +2,7 @@
 
 #include "install/PathOps.h"
 
+
 bool CInstallLog::Open(const CString& path) {
     m_named.clear();
     m_lastLineOpen = false;
@@ -9,7 +10,7 @@ bool CInstallLog::Open(const CString& path) {
     m_end = 0;
     // Read access too: the earlier lines are read through the same handle, since no other can be
     // opened while this one shares nothing.
-    m_file.Reset(OpenPath(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FILE_FLAG_WRITE_THROUGH));
+    m_file.Reset(OpenPlainFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_WRITE_THROUGH));
     if (!m_file.IsValid()) {
         m_openError = ::GetLastError();
         return false;
@@ -71,7 +72,7 @@ bool CInstallLog::AddLine(const CString& line) {
 }
 
 bool OpenLogReader(const CString& path, CStdioFile& reader, DWORD* error) {
-    HANDLE handle = OpenPath(path, GENERIC_READ, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    HANDLE handle = OpenPlainFile(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) {
         if (error)
             *error = ::GetLastError();
@@ -79,4 +80,58 @@ bool OpenLogReader(const CString& path, CStdioFile& reader, DWORD* error) {
     }
     reader.Attach(handle, path);
     return true;
+}
+
+bool ReadLogLines(const CString& path, std::vector<std::string>& lines, DWORD* error) {
+    CStdioFile reader;
+    if (!OpenLogReader(path, reader, error))
+        return false;
+    try {
+        CString line;
+        while (reader.ReadString(line))
+            lines.push_back(line.str());
+        reader.Close();
+    } catch (const CFileException& failure) {
+        reader.Abort();
+        if (error)
+            *error = static_cast<DWORD>(failure.m_lOsError);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A name beside the file that nobody can have prepared: made here, and only if nothing has it yet.
+HANDLE CreateFreshBeside(const CString& path, CString& freshPath) {
+    for (DWORD attempt = 0; attempt < 16; ++attempt) {
+        CString suffix;
+        suffix.Format(".%08lx.tmp", ::GetTickCount() ^ (::GetCurrentProcessId() << 12) ^ (attempt * 0x9E3779B1u));
+        freshPath = path + suffix;
+        HANDLE file = OpenPlainFile(freshPath, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_WRITE_THROUGH);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+} // namespace
+
+bool RewriteLogLines(const CString& path, const CStringArray& lines) {
+    std::string content;
+    for (int i = 0; i < lines.GetSize(); ++i)
+        content += lines[i].str() + "\r\n";
+    CString tempPath;
+    CFileHandle temp(CreateFreshBeside(path, tempPath));
+    if (!temp.IsValid())
+        return false;
+    DWORD written = 0;
+    bool ok = ::WriteFile(temp.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+              written == content.size() && ::FlushFileBuffers(temp.Get());
+    ok = temp.Close() && ok;
+    // The move replaces the name, never writing through whatever stood there.
+    ok = ok && ReplacePath(tempPath, path);
+    if (!ok)
+        DeletePath(tempPath);
+    return ok;
 }

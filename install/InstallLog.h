@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "framework/File.h"
 #include "framework/Handle.h"
@@ -38,6 +39,12 @@ private:
     bool m_lastLineOpen = false;
 };
 
-// Opens the log for reading with no sharing, through the long-path opener. False, with the
-// system's error in *error, when it cannot be opened.
+// Opens the log for reading with no sharing, never through a link. False, with the system's error
+// in *error, when it cannot be opened.
 bool OpenLogReader(const CString& path, CStdioFile& reader, DWORD* error = nullptr);
+// Every line of the log, without line ends. False, with the error in *error, when it cannot be
+// opened or read to its end.
+bool ReadLogLines(const CString& path, std::vector<std::string>& lines, DWORD* error);
+// Replaces the log with these lines in one step: written to a new file beside it, then moved over
+// it, so it is never half written; on any failure it stays as it was.
+bool RewriteLogLines(const CString& path, const CStringArray& lines);

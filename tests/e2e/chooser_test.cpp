@@ -381,8 +381,10 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
     Kit kit("PlugSetup.exe");
     ASSERT_TRUE(kit.Ready());
     ASSERT_TRUE(kit.MakeFolder("Alpha"));
-    // The box holds more than the chooser reads: only the first 259 characters count.
+    // Texts too long for a path are refused whole, never cut to the first 259 characters.
     const std::string overlong = kit.Path(std::string(300, 'L'));
+    const std::string just260 = kit.Path(std::string(260 - kit.Folder().size() - 1, 'M'));
+    ASSERT_EQ(260u, just260.size());
     const std::string missingDrive = MissingDriveRoot();
     ASSERT_FALSE(missingDrive.empty());
     const std::vector<Refusal> refusals = {
@@ -397,7 +399,8 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
         {missingDrive, missingDrive, IDYES, NotCreatable},
         {"\\\\nosuchserver\\share\\x", "\\\\nosuchserver\\share\\x", IDYES, NotCreatable},
         {kit.Path("new\\level"), kit.Path("new\\level"), IDNO, nullptr},
-        {overlong, overlong.substr(0, 259), IDNO, nullptr},
+        {overlong, overlong, 0, Invalid},
+        {just260, just260, 0, Invalid},
     };
     const auto before = kit.Snapshot();
     Session run(kit);

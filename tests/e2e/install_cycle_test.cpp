@@ -373,6 +373,41 @@ TEST_F(InstallCycle, LogInUseIsReportedAndTheCopiesAreMade) {
     ExpectInstalled(destinations);
 }
 
+// A log that another program holds when Un-Install is pressed: the user is told, nothing is removed
+// and the log stays whole for the next run.
+TEST_F(InstallCycle, UninstallThatCannotOpenItsListSaysSoAndRemovesNothing) {
+    Register();
+    const Rows destinations = Destinations(Expected32(m_kit.Path("hosts\\pse32\\")), Expected64());
+    {
+        Session run(m_kit);
+        ASSERT_NE(nullptr, run.dialog);
+        PressButton(GetDlgItem(run.dialog, IDOK));
+        ExpectQuietEnd(run);
+    }
+    ASSERT_EQ(Lines(destinations), m_kit.Read("install.log"));
+    {
+        Session run(m_kit, " /x");
+        ASSERT_NE(nullptr, run.dialog);
+        ASSERT_EQ(destinations, ListRows(GetDlgItem(run.dialog, IDC_HOSTS32)));
+        // Taken after the list was shown, as another program may take it.
+        Holder holder(m_kit.Path("install.log"));
+        ASSERT_TRUE(holder.Held());
+        PressButton(GetDlgItem(run.dialog, IDC_UNINSTALL));
+        MessageBoxInfo box = WaitForMessageBox(run.process.Id(), m_kit.DisplayName());
+        ASSERT_NE(nullptr, box.hwnd);
+        EXPECT_EQ("The list of installed files could not be opened:\n" + m_kit.Path("install.log") + "\n    " +
+                      Reason(ERROR_SHARING_VIOLATION) +
+                      "\n\nNothing was removed. Please close the program that holds this file and run Un-Install "
+                      "again.",
+                  box.text);
+        EXPECT_EQ(std::vector<int>{IDOK}, box.buttons);
+        PressButton(GetDlgItem(box.hwnd, IDOK));
+        ExpectQuietEnd(run);
+    }
+    EXPECT_EQ(Lines(destinations), m_kit.Read("install.log"));
+    ExpectInstalled(destinations);
+}
+
 // The program placed so deep that its own path is 258 characters long, more than a path buffer of
 // 256 holds (Wine starts no program whose path reaches 260): it still finds its payload beside
 // it, writes its log there and removes what that log lists.

@@ -19,7 +19,10 @@ struct NameCase {
 
 TEST(FolderName, Table) {
     const NameCase cases[] = {
-        {"Plugins", true},      {"my plugins", true},  {"a.b", true},          {"CON", true},
+        {"Plugins", true},      {"my plugins", true},  {"a.b", true},          {"CON", false},
+        {"nul.txt", false},     {"Com9", false},       {"LPT1.x.y", false},    {"NUL .txt", false},
+        {"aux", false},         {"PRN", false},        {"COM0", true},         {"CONSOLE", true},
+        {"lpt", true},          {"NULL", true},        {"xNUL", true},
         {"#%&'()+,;=@[]^`{}~", true},                  {"x", true},            {"", false},
         {" lead", false},       {"trail ", false},     {"\tlead", false},      {"trail\t", false},
         {".cache", false},      {"name.", false},      {".", false},           {"..", false},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "install/Install.h"
+#include "install/InstallRecord.h"
 #include "install/PathOps.h"
 #include "install_test_support.h"
 
@@ -100,6 +101,12 @@ CStringArray Folders(const char* list, const std::string& root) {
     return folders;
 }
 
+// The protected record an install leaves beside the test's log goes with the test.
+struct RecordRemoval {
+    std::string path;
+    ~RecordRemoval() { ::DeleteFileA(path.c_str()); }
+};
+
 void RunCase(const InstallCase& c) {
     TempFolder temp;
     const std::string& root = temp.path();
@@ -131,6 +138,7 @@ void RunCase(const InstallCase& c) {
     }
     const std::vector<std::string> order = SearchOrder(app + "\\plugin32");
 
+    RecordRemoval record{RecordPathFor(log.c_str()).str()};
     InstallResult result = InstallPayload(log.c_str(), app.c_str(), Folders(c.folders32, root), c.wow64,
                                           Folders(c.folders64, root));
     holder.reset();
@@ -291,12 +299,54 @@ TEST(Install, ExecutableFolderBeyondTheNarrowPathLimit) {
     CStringArray folders;
     folders.Add(target.c_str());
 
+    RecordRemoval record{RecordPathFor((app + "\\install.log").c_str()).str()};
     InstallResult result = InstallPayload((app + "\\install.log").c_str(), app.c_str(), folders, false, folders);
 
     EXPECT_TRUE(result.logOpened);
     EXPECT_EQ(0, result.copiesFailed);
     EXPECT_EQ(target + "\\a.8bf\r\n", ReadBytes(app + "\\install.log").value_or("<missing>"));
     EXPECT_EQ("payload:a.8bf", ReadBytes(target + "\\a.8bf").value_or("<missing>"));
+}
+
+// The protected record names what this run copied, also a line that the earlier log already held,
+// and never a line that only the earlier log brought.
+TEST(InstallRecord, NamesWhatThisRunCopiedAndNothingElse) {
+    TempFolder temp;
+    const std::string app = temp / "app";
+    MakeFolder(app);
+    MakePayload(app + "\\plugin32", "a.8bf|b.8bf");
+    MakeFolder(temp / "d1");
+    const std::string log = app + "\\install.log";
+    const std::string earlier = "C:\\Windows\\win.ini\r\n" + temp / "d1\\b.8bf" + "\r\n";
+    WriteBytes(log, earlier);
+    RecordRemoval record{RecordPathFor(log.c_str()).str()};
+    CStringArray folders;
+    folders.Add((temp / "d1").c_str());
+
+    InstallResult result = InstallPayload(log.c_str(), app.c_str(), folders, false, folders);
+
+    EXPECT_EQ(0u, result.recordError);
+    EXPECT_EQ(record.path, result.recordPath.str());
+    const std::vector<std::string> order = SearchOrder(app + "\\plugin32");
+    ASSERT_EQ(2u, order.size());
+    std::string copied;
+    for (const std::string& name : order)
+        copied += temp / "d1\\" + name + "\r\n";
+    EXPECT_EQ(copied, ReadBytes(record.path).value_or("<missing>"));
+    EXPECT_EQ(earlier + temp / "d1\\a.8bf" + "\r\n", ReadBytes(log).value_or("<missing>"));
+    EXPECT_TRUE(InstallWarningText(result, log.c_str()).IsEmpty());
+}
+
+// One record per log, whatever way its path is written; another folder's log has its own.
+TEST(InstallRecord, PathFollowsTheLogNotItsSpelling) {
+    TempFolder temp;
+    MakeFolder(temp / "Kit");
+    MakeFolder(temp / "Other");
+    const std::string record = RecordPathFor((temp / "Kit\\install.log").c_str()).str();
+    ASSERT_EQ(RecordFolder().str() + "\\", record.substr(0, RecordFolder().GetLength() + 1));
+    EXPECT_EQ(record, RecordPathFor((temp / "KIT\\INSTALL.LOG").c_str()).str());
+    EXPECT_EQ(record, RecordPathFor((temp / "Other\\..\\Kit\\install.log").c_str()).str());
+    EXPECT_NE(record, RecordPathFor((temp / "Other\\install.log").c_str()).str());
 }
 
 TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
@@ -309,6 +359,7 @@ TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
     folders.Add((temp / "missing").c_str());
     const std::string log = temp / "app\\install.log";
 
+    RecordRemoval record{RecordPathFor(log.c_str()).str()};
     InstallResult result = InstallPayload(log.c_str(), (temp / "app").c_str(), folders, false, folders);
 
     EXPECT_EQ(7, result.copiesAttempted);
@@ -369,6 +420,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     ASSERT_EQ(4096u, available.QuadPart);
     const std::string log = app + "\\install.log";
 
+    RecordRemoval record{RecordPathFor(log.c_str()).str()};
     InstallResult result = InstallPayload(log.c_str(), app.c_str(), folders, false, folders);
 
     EXPECT_TRUE(result.logOpened);
@@ -436,6 +488,7 @@ TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded)
     CStringArray folders;
     folders.Add((temp / "d1").c_str());
 
+    RecordRemoval record{RecordPathFor(log.c_str()).str()};
     InstallResult result = InstallPayload(log.c_str(), (temp / "app").c_str(), folders, false, folders);
 
     EXPECT_FALSE(result.logOpened);

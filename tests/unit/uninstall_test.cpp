@@ -8,6 +8,7 @@
 
 #include "framework/File.h"
 #include "install/PathOps.h"
+#include "install/InstallRecord.h"
 #include "install/Uninstall.h"
 #include "discovery_registry.h"
 #include "install_test_support.h"
@@ -16,16 +17,21 @@ namespace {
 
 using namespace qvtest;
 
+// A record that names exactly the lines of the log, as the install that wrote the log leaves it.
+const char* const kAsTheLog = "<as the log>";
+
 struct UninstallCase {
     const char* name;
     // Files made before, "|" between them: "r:" read-only, "u:" held open by another handle,
     // "d:" a folder. %T is the test folder, %D a file whose path is 1,000 characters long.
-    const char* files;
-    const char* log;         // null: no log
-    const char* expectedLog; // null: the log is gone afterwards
-    const char* kept;        // paths that must still exist
-    const char* removed;     // paths that must be gone
-    bool warns;
+    const char* files = "";
+    const char* log = nullptr;            // null: no log
+    const char* record = kAsTheLog;       // the protected record of the log; null: none
+    const char* expectedLog = nullptr;    // null: the log is gone afterwards
+    const char* expectedRecord = nullptr; // null: the record is gone afterwards
+    const char* kept = "";                // paths that must still exist
+    const char* removed = "";             // paths that must be gone
+    bool warns = false;
 };
 
 // A file at a path of exactly the given length, in folders made for it under the root.
@@ -45,6 +51,27 @@ std::string ExpandAll(const char* text, const std::string& root, const std::stri
         result.replace(at, 2, deep);
     return result;
 }
+
+// The protected record of a log, written as the install that wrote the log leaves it (or not at
+// all for a null text), and removed with whatever the test left in it.
+class Record {
+public:
+    Record(const std::string& log, const char* text) : m_path(RecordPathFor(log.c_str()).str()) {
+        DWORD error = 0;
+        m_ready = !m_path.empty() && PrepareRecordFolder(&error);
+        if (m_ready && text)
+            WriteBytes(m_path, text);
+    }
+    ~Record() { ::DeleteFileA(m_path.c_str()); }
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+    bool Ready() const { return m_ready; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    bool m_ready = false;
+};
 
 class CurrentFolder {
 public:
@@ -89,10 +116,14 @@ TEST_P(UninstallTable, RemovesWhatTheLogLists) {
     const std::string log = temp / "install.log";
     if (c.log)
         WriteBytes(log, ExpandAll(c.log, temp.path(), deep));
+    const std::string recordText = c.record ? ExpandAll(c.record == kAsTheLog ? c.log : c.record, temp.path(), deep) : "";
+    Record recordFile(log, c.record ? recordText.c_str() : nullptr);
+    ASSERT_TRUE(recordFile.Ready());
+    const std::string& record = recordFile.Path();
 
     UninstallResult result;
     {
-        // Lines that are not absolute are taken relative to the current folder.
+        // Lines that are not absolute would be taken relative to the current folder.
         CurrentFolder current(temp.path());
         result = UninstallFiles(log.c_str());
     }
@@ -105,51 +136,96 @@ TEST_P(UninstallTable, RemovesWhatTheLogLists) {
     } else {
         EXPECT_FALSE(left.has_value()) << "log left: " << left.value_or("");
     }
+    std::optional<std::string> recordLeft = ReadBytes(record);
+    if (c.expectedRecord)
+        EXPECT_EQ(ExpandAll(c.expectedRecord, temp.path(), deep), recordLeft.value_or("<missing>"));
+    else
+        EXPECT_FALSE(recordLeft.has_value()) << "record left: " << recordLeft.value_or("");
     for (const std::string& path : Split(c.kept))
         EXPECT_TRUE(Exists(ExpandAll(path.c_str(), temp.path(), deep))) << path;
     for (const std::string& path : Split(c.removed))
         EXPECT_FALSE(Exists(ExpandAll(path.c_str(), temp.path(), deep))) << path;
     EXPECT_FALSE(result.error.has_value());
-    EXPECT_FALSE(Exists(log + ".tmp"));
+    EXPECT_EQ(0u, result.openError);
     EXPECT_EQ(c.warns, !UninstallWarningText(result, log.c_str()).IsEmpty());
+    // No temporary file is left beside the log.
+    std::vector<std::string> besides;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = ::FindFirstFileA((log + ".*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (std::string(entry.cFileName) != "install.log")
+                besides.push_back(entry.cFileName);
+        } while (::FindNextFileA(find, &entry));
+        ::FindClose(find);
+    }
+    EXPECT_TRUE(besides.empty()) << besides.front();
 }
 
-// clang-format off
 const UninstallCase kCases[] = {
-    {"NoLogRemovesNothing", "%T\\a.8bf", nullptr, nullptr, "%T\\a.8bf", "", false},
-    {"EmptyLogIsRemoved", "%T\\a.8bf", "", nullptr, "%T\\a.8bf", "", false},
-    {"MissingFileInTheMiddle", "%T\\a.8bf|%T\\c.8bf", "%T\\a.8bf\r\n%T\\b.8bf\r\n%T\\c.8bf\r\n", nullptr, "",
-     "%T\\a.8bf|%T\\c.8bf", false},
-    {"EmptyLineCostsNothing", "%T\\a.8bf|%T\\c.8bf", "%T\\a.8bf\r\n\r\n%T\\c.8bf\r\n", nullptr, "",
-     "%T\\a.8bf|%T\\c.8bf", false},
-    {"LastLineWithoutLineEnd", "%T\\a.8bf|%T\\c.8bf", "%T\\a.8bf\r\n%T\\c.8bf", nullptr, "",
-     "%T\\a.8bf|%T\\c.8bf", false},
-    {"LineFeedOnly", "%T\\a.8bf|%T\\c.8bf", "%T\\a.8bf\n%T\\c.8bf\n", nullptr, "", "%T\\a.8bf|%T\\c.8bf",
-     false},
-    {"LineOf1000CharactersNamingARealFile", "%D|%T\\a.8bf", "%T\\a.8bf\r\n%D\r\n", nullptr, "", "%D|%T\\a.8bf",
-     false},
-    {"TwoIdenticalLines", "%T\\a.8bf", "%T\\a.8bf\r\n%T\\a.8bf\r\n", nullptr, "", "%T\\a.8bf", false},
-    {"RelativeLineIsTakenFromTheCurrentFolder", "%T\\rel.8bf", "rel.8bf\r\n", nullptr, "", "%T\\rel.8bf", false},
-    {"FolderLineIsDroppedAndTheFolderKept", "d:%T\\d1|%T\\a.8bf", "%T\\d1\r\n%T\\a.8bf\r\n", nullptr, "%T\\d1",
-     "%T\\a.8bf", false},
-    {"ReadOnlyFileStaysAndKeepsItsLine", "%T\\a.8bf|r:%T\\ro.8bf|%T\\c.8bf",
-     "%T\\a.8bf\r\n%T\\ro.8bf\r\n%T\\c.8bf\r\n", "%T\\ro.8bf\r\n", "%T\\ro.8bf", "%T\\a.8bf|%T\\c.8bf", true},
-    {"FileInUseStaysAndKeepsItsLine", "%T\\a.8bf|u:%T\\held.8bf|%T\\c.8bf",
-     "%T\\a.8bf\r\n%T\\held.8bf\r\n%T\\c.8bf\r\n", "%T\\held.8bf\r\n", "%T\\held.8bf", "%T\\a.8bf|%T\\c.8bf",
-     true},
+    {.name = "NoLogRemovesNothing", .files = "%T\\a.8bf", .record = nullptr, .kept = "%T\\a.8bf"},
+    {.name = "EmptyLogIsRemoved", .files = "%T\\a.8bf", .log = "", .kept = "%T\\a.8bf"},
+    {.name = "MissingFileInTheMiddle", .files = "%T\\a.8bf|%T\\c.8bf", .log = "%T\\a.8bf\r\n%T\\b.8bf\r\n%T\\c.8bf\r\n",
+     .removed = "%T\\a.8bf|%T\\c.8bf"},
+    {.name = "EmptyLineCostsNothing", .files = "%T\\a.8bf|%T\\c.8bf", .log = "%T\\a.8bf\r\n\r\n%T\\c.8bf\r\n",
+     .removed = "%T\\a.8bf|%T\\c.8bf"},
+    {.name = "LastLineWithoutLineEnd", .files = "%T\\a.8bf|%T\\c.8bf", .log = "%T\\a.8bf\r\n%T\\c.8bf",
+     .removed = "%T\\a.8bf|%T\\c.8bf"},
+    {.name = "LineFeedOnly", .files = "%T\\a.8bf|%T\\c.8bf", .log = "%T\\a.8bf\n%T\\c.8bf\n",
+     .removed = "%T\\a.8bf|%T\\c.8bf"},
+    {.name = "LineOf1000CharactersNamingARealFile", .files = "%D|%T\\a.8bf", .log = "%T\\a.8bf\r\n%D\r\n",
+     .removed = "%D|%T\\a.8bf"},
+    {.name = "TwoIdenticalLines", .files = "%T\\a.8bf", .log = "%T\\a.8bf\r\n%T\\a.8bf\r\n", .removed = "%T\\a.8bf"},
+    {.name = "ReadOnlyFileStaysAndKeepsItsLine", .files = "%T\\a.8bf|r:%T\\ro.8bf|%T\\c.8bf",
+     .log = "%T\\a.8bf\r\n%T\\ro.8bf\r\n%T\\c.8bf\r\n", .expectedLog = "%T\\ro.8bf\r\n",
+     .expectedRecord = "%T\\ro.8bf\r\n", .kept = "%T\\ro.8bf", .removed = "%T\\a.8bf|%T\\c.8bf", .warns = true},
+    {.name = "FileInUseStaysAndKeepsItsLine", .files = "%T\\a.8bf|u:%T\\held.8bf|%T\\c.8bf",
+     .log = "%T\\a.8bf\r\n%T\\held.8bf\r\n%T\\c.8bf\r\n", .expectedLog = "%T\\held.8bf\r\n",
+     .expectedRecord = "%T\\held.8bf\r\n", .kept = "%T\\held.8bf", .removed = "%T\\a.8bf|%T\\c.8bf", .warns = true},
     // Only "not found" means gone: a share that cannot be reached may still hold the file.
-    {"UnreachableShareKeepsItsLine", "%T\\a.8bf", "\\\\qv-no-such-host\\share\\a.8bf\r\n%T\\a.8bf\r\n",
-     "\\\\qv-no-such-host\\share\\a.8bf\r\n", "", "%T\\a.8bf", true},
-    {"MissingFolderOnTheWayIsGone", "%T\\a.8bf", "%T\\nofolder\\b.8bf\r\n%T\\a.8bf\r\n", nullptr, "", "%T\\a.8bf",
-     false},
-    {"OnlyTheLinesOfRemainingFilesStayInOrder", "u:%T\\held.8bf|r:%T\\ro.8bf|%T\\a.8bf|d:%T\\d1",
-     "%T\\held.8bf\r\n\r\n%T\\missing.8bf\r\n%T\\a.8bf\r\n%T\\ro.8bf\n%T\\d1\r\n%T\\ro.8bf",
-     "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n", "%T\\held.8bf|%T\\ro.8bf|%T\\d1", "%T\\a.8bf", true},
+    {.name = "UnreachableShareKeepsItsLine", .files = "%T\\a.8bf",
+     .log = "\\\\qv-no-such-host\\share\\a.8bf\r\n%T\\a.8bf\r\n", .expectedLog = "\\\\qv-no-such-host\\share\\a.8bf\r\n",
+     .expectedRecord = "\\\\qv-no-such-host\\share\\a.8bf\r\n", .removed = "%T\\a.8bf", .warns = true},
+    {.name = "MissingFolderOnTheWayIsGone", .files = "%T\\a.8bf", .log = "%T\\nofolder\\b.8bf\r\n%T\\a.8bf\r\n",
+     .removed = "%T\\a.8bf"},
+    {.name = "OnlyTheLinesOfRemainingFilesStayInOrder", .files = "u:%T\\held.8bf|r:%T\\ro.8bf|%T\\a.8bf",
+     .log = "%T\\held.8bf\r\n\r\n%T\\missing.8bf\r\n%T\\a.8bf\r\n%T\\ro.8bf\n%T\\ro.8bf",
+     .expectedLog = "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n",
+     .expectedRecord = "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n", .kept = "%T\\held.8bf|%T\\ro.8bf",
+     .removed = "%T\\a.8bf", .warns = true},
 };
-// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Uninstall, UninstallTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<UninstallCase>& info) { return info.param.name; });
+// Lines that this kit folder's record does not name, or that no install writes, are left alone
+// (and named in the warning) while their file is there; the record keeps only what it named.
+const UninstallCase kUntrustedCases[] = {
+    {.name = "LineAddedByHandIsLeftAlone", .files = "%T\\a.8bf|%T\\mine.txt", .log = "%T\\a.8bf\r\n%T\\mine.txt\r\n",
+     .record = "%T\\a.8bf\r\n", .expectedLog = "%T\\mine.txt\r\n", .kept = "%T\\mine.txt", .removed = "%T\\a.8bf",
+     .warns = true},
+    {.name = "SystemFileAddedByHandIsLeftAlone", .files = "d:%T\\etc|%T\\etc\\hosts", .log = "%T\\etc\\hosts\r\n",
+     .record = "", .expectedLog = "%T\\etc\\hosts\r\n", .kept = "%T\\etc\\hosts", .warns = true},
+    {.name = "UnrecordedLineOfAMissingFileIsDropped", .files = "%T\\a.8bf", .log = "%T\\gone.txt\r\n%T\\a.8bf\r\n",
+     .record = "%T\\a.8bf\r\n", .removed = "%T\\a.8bf"},
+    {.name = "NoRecordTrustsNothing", .files = "%T\\a.8bf", .log = "%T\\a.8bf\r\n", .record = nullptr,
+     .expectedLog = "%T\\a.8bf\r\n", .kept = "%T\\a.8bf", .warns = true},
+    // Recorded or not, these forms are refused.
+    {.name = "DotDotClimbsOutOfTheFolder", .files = "d:%T\\p|%T\\victim.txt", .log = "%T\\p\\..\\victim.txt\r\n",
+     .expectedLog = "%T\\p\\..\\victim.txt\r\n", .expectedRecord = nullptr, .kept = "%T\\victim.txt", .warns = true},
+    {.name = "TrailingBlankAndDot", .files = "%T\\a.8bf", .log = "%T\\a.8bf \r\n%T\\a.8bf.\r\n",
+     .expectedLog = "%T\\a.8bf \r\n%T\\a.8bf.\r\n", .kept = "%T\\a.8bf", .warns = true},
+    {.name = "RelativeLine", .files = "%T\\rel.8bf", .log = "rel.8bf\r\n", .expectedLog = "rel.8bf\r\n",
+     .kept = "%T\\rel.8bf", .warns = true},
+    {.name = "DeviceNamespaces", .files = "%T\\a.8bf", .log = "\\\\?\\%T\\a.8bf\r\n\\\\.\\%T\\a.8bf\r\n",
+     .expectedLog = "\\\\?\\%T\\a.8bf\r\n\\\\.\\%T\\a.8bf\r\n", .kept = "%T\\a.8bf", .warns = true},
+    {.name = "ReservedDeviceNames", .log = "%T\\CON\r\n%T\\d\\NUL.txt\r\n%T\\com1.8bf\r\n",
+     .expectedLog = "%T\\CON\r\n%T\\d\\NUL.txt\r\n%T\\com1.8bf\r\n", .warns = true},
+    {.name = "AlternateDataStream", .files = "%T\\x.8bf", .log = "%T\\x.8bf:s\r\n", .expectedLog = "%T\\x.8bf:s\r\n",
+     .kept = "%T\\x.8bf", .warns = true},
+    {.name = "FolderLine", .files = "d:%T\\d1|%T\\a.8bf", .log = "%T\\d1\r\n%T\\a.8bf\r\n", .expectedLog = "%T\\d1\r\n",
+     .kept = "%T\\d1", .removed = "%T\\a.8bf", .warns = true},
+};
+std::string CaseName(const ::testing::TestParamInfo<UninstallCase>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Uninstall, UninstallTable, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(UninstallUntrusted, UninstallTable, ::testing::ValuesIn(kUntrustedCases), CaseName);
 
 TEST(Uninstall, ReadsTheLogAsItIsWhenCalled) {
     TempFolder temp;
@@ -158,6 +234,8 @@ TEST(Uninstall, ReadsTheLogAsItIsWhenCalled) {
     WriteBytes(temp / "added.8bf", "plug-in");
     // What the dialog lists when it opens...
     WriteBytes(log, temp / "shown.8bf" + "\r\n");
+    const std::string installed = temp / "shown.8bf" + "\r\n" + temp / "added.8bf" + "\r\n";
+    Record record(log, installed.c_str());
     std::vector<std::string> listed;
     {
         CStdioFile reader;
@@ -189,6 +267,7 @@ TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
         logText += file + "\r\n";
     }
     WriteBytes(temp / "install.log", logText);
+    Record record(temp / "install.log", logText.c_str());
 
     UninstallResult result = UninstallFiles((temp / "install.log").c_str());
     holders.clear();
@@ -246,7 +325,9 @@ TEST(Uninstall, FileInAFolderWithoutListRightsKeepsItsLine) {
     WriteBytes(temp / "closed\\a.8bf", "plug-in");
     WriteBytes(temp / "b.8bf", "plug-in");
     const std::string log = temp / "install.log";
-    WriteBytes(log, temp / "closed\\a.8bf" + "\r\n" + temp / "b.8bf" + "\r\n");
+    const std::string logText = temp / "closed\\a.8bf" + "\r\n" + temp / "b.8bf" + "\r\n";
+    WriteBytes(log, logText);
+    Record record(log, logText.c_str());
     const std::string inside = temp / "closed\\a.8bf";
     // The Unix chmod, since Wine keeps no access list; it hands back no process, so wait for its effect.
     auto setMode = [&](const char* mode) {
@@ -284,6 +365,7 @@ TEST(Uninstall, ReadErrorStopsTheRunAndKeepsTheLog) {
     const std::string logText = temp / "a.8bf" + "\r\n" + temp / "c.8bf";
     const std::string log = temp / "install.log";
     WriteBytes(log, logText);
+    Record record(log, logText.c_str());
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 65536));
     DWORD written = 0;
@@ -311,6 +393,34 @@ TEST(Uninstall, ReadErrorStopsTheRunAndKeepsTheLog) {
     EXPECT_FALSE(again.error.has_value());
     EXPECT_FALSE(Exists(temp / "c.8bf"));
     EXPECT_FALSE(Exists(log));
+    EXPECT_FALSE(Exists(record.Path()));
+}
+
+TEST(RemovablePath, Table) {
+    struct Case {
+        const char* line;
+        bool removable;
+    };
+    const Case cases[] = {
+        {"C:\\p\\a.8bf", true},          {"z:\\a.8bf", true},             {"C:\\p\\\\a.8bf", true},
+        {"C:\\p/\\a.8bf", true},         {"\\\\srv\\share\\a.8bf", true},  {"C:\\p\\x.y.8bf", true},
+        {"", false},                    {"a.8bf", false},               {"\\p\\a.8bf", false},
+        {"C:a.8bf", false},             {"C:\\", false},                {"C:\\p\\", false},
+        {"C:\\p\\..\\a.8bf", false},     {"C:\\p\\.\\a.8bf", false},       {"C:\\p/../a.8bf", false},
+        {"C:\\p\\a.8bf ", false},        {"C:\\p\\a.8bf.", false},         {"C:\\p \\a.8bf", false},
+        {"C:\\p\\a.8bf:s", false},       {"C:\\p\\a.8bf::$DATA", false},   {"\\\\?\\C:\\a.8bf", false},
+        {"\\\\.\\C:\\a.8bf", false},      {"\\\\srv\\a.8bf", false},         {"\\\\srv\\\\a.8bf", false},
+        {"\\\\\\share\\a.8bf", false},     {"C:\\CON", false},              {"C:\\p\\nul.txt", false},
+        {"C:\\LPT9\\a.8bf", false},        {"C:\\p\\COM1 .8bf", false},      {"C:\\p\\CONSOLE.8bf", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.removable, IsRemovablePath(c.line)) << c.line;
+}
+
+TEST(RemovablePath, DoubleByteTrailBytesAreNotSeparators) {
+    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    // 0x95 0x5C is one character whose second byte is no backslash: the path does not end in one.
+    EXPECT_TRUE(IsRemovablePath("C:\\p\\\x95\x5C"));
 }
 
 } // namespace
