@@ -141,6 +141,22 @@ inline void CloseBox(HWND window) { SysCommand(window, SC_CLOSE); }
 // Escape as a key press on the window that holds the keyboard focus in the dialog's thread, so
 // the dialog manager turns it into IDCANCEL; the dialog itself when no focus is known.
 void PressEscape(HWND dialog);
+// Enter the same way: the dialog manager turns it into the command of the focused push button, or
+// else of the default button.
+void PressEnter(HWND dialog);
+
+// The window that holds the keyboard focus in the window's thread; null when none is known.
+HWND FocusedWindow(HWND window);
+// True once the window's thread has finished what it was doing and waits for messages again;
+// false when it does not answer within the bound.
+bool Settled(HWND window);
+// Moves the keyboard focus to the dialog's control through the dialog manager, as Tab does, once
+// the dialog is active (activation restores the dialog's earlier focus); true when the dialog's
+// thread reports the control focused within the time.
+bool FocusControl(HWND dialog, HWND control, DWORD timeoutMs = kTimeoutMs);
+// DM_GETDEFID's answer: the default button's id with DC_HASDEFID in the high word; 0 when the
+// dialog did not answer.
+DWORD DefaultButton(HWND dialog);
 
 // The kit's program started with the text after its quoted path, and its installer dialog.
 struct Session {
