@@ -38,6 +38,9 @@ std::string WindowsPathOf(const std::string& linuxPath);
 std::string TestProgramFolder();
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
+// The files of a folder (sub-folders marked with a trailing backslash) with their content; order,
+// when given, receives the file names in the order the system's search yields them.
+std::map<std::string, std::string> FilesIn(const std::string& folder, std::vector<std::string>* order = nullptr);
 
 // A unique folder under the temporary folder with a copy of the program built for the test
 // run (QV_EXE). Removed with everything in it on destruction.
