@@ -50,12 +50,6 @@ private:
     HWND m_window = nullptr;
 };
 
-// The dialog has handled everything sent to it so far.
-bool Settled(HWND window) {
-    DWORD_PTR ignored = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored) != 0;
-}
-
 // Signalled when anything below the key changes, in the given view; reports a key that cannot be
 // watched as a change, so that the watch cannot pass by failing.
 class KeyWatch {

@@ -38,6 +38,9 @@ std::string WindowsPathOf(const std::string& linuxPath);
 std::string TestProgramFolder();
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
+// The files of a folder (sub-folders marked with a trailing backslash) with their content; order,
+// when given, receives the file names in the order the system's search yields them.
+std::map<std::string, std::string> FilesIn(const std::string& folder, std::vector<std::string>* order = nullptr);
 
 // A unique folder under the temporary folder with a copy of the program built for the test
 // run (QV_EXE). Removed with everything in it on destruction.
@@ -141,6 +144,22 @@ inline void CloseBox(HWND window) { SysCommand(window, SC_CLOSE); }
 // Escape as a key press on the window that holds the keyboard focus in the dialog's thread, so
 // the dialog manager turns it into IDCANCEL; the dialog itself when no focus is known.
 void PressEscape(HWND dialog);
+// Enter the same way: the dialog manager turns it into the command of the focused push button, or
+// else of the default button.
+void PressEnter(HWND dialog);
+
+// The window that holds the keyboard focus in the window's thread; null when none is known.
+HWND FocusedWindow(HWND window);
+// True once the window's thread has finished what it was doing and waits for messages again;
+// false when it does not answer within the bound.
+bool Settled(HWND window);
+// Moves the keyboard focus to the dialog's control through the dialog manager, as Tab does, once
+// the dialog is active (activation restores the dialog's earlier focus); true when the dialog's
+// thread reports the control focused within the time.
+bool FocusControl(HWND dialog, HWND control, DWORD timeoutMs = kTimeoutMs);
+// DM_GETDEFID's answer: the default button's id with DC_HASDEFID in the high word; 0 when the
+// dialog did not answer.
+DWORD DefaultButton(HWND dialog);
 
 // The kit's program started with the text after its quoted path, and its installer dialog.
 struct Session {

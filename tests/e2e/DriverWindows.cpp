@@ -152,16 +152,58 @@ void PressButton(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
 
 void SysCommand(HWND window, WPARAM command) { PostMessageA(window, WM_SYSCOMMAND, command, 0); }
 
-void PressEscape(HWND dialog) {
+namespace {
+
+// The focus and active window of the window's thread; all null when the thread cannot be read.
+GUITHREADINFO ThreadStateOf(HWND window) {
     GUITHREADINFO gui = {};
     gui.cbSize = sizeof gui;
-    HWND target = dialog;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui) && gui.hwndFocus &&
-        (gui.hwndFocus == dialog || IsChild(dialog, gui.hwndFocus)))
-        target = gui.hwndFocus;
-    const UINT scan = MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC);
-    PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, 1 | (scan << 16));
-    PostMessageA(target, WM_KEYUP, VK_ESCAPE, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui))
+        return GUITHREADINFO{};
+    return gui;
 }
+
+} // namespace
+
+HWND FocusedWindow(HWND window) { return ThreadStateOf(window).hwndFocus; }
+
+bool Settled(HWND window) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored) != 0;
+}
+
+bool FocusControl(HWND dialog, HWND control, DWORD timeoutMs) {
+    if (!WaitUntil([&] { return ThreadStateOf(dialog).hwndActive == dialog; }, timeoutMs))
+        return false;
+    PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    return WaitUntil([&] { return FocusedWindow(dialog) == control; }, timeoutMs);
+}
+
+DWORD DefaultButton(HWND dialog) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(dialog, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &answer))
+        return 0;
+    return static_cast<DWORD>(answer);
+}
+
+namespace {
+
+// The key goes where the keyboard would deliver it, the focused control of the dialog, so that the
+// dialog's message loop hands it to the dialog manager.
+void PressKey(HWND dialog, UINT key) {
+    HWND target = dialog;
+    HWND focus = FocusedWindow(dialog);
+    if (focus && (focus == dialog || IsChild(dialog, focus)))
+        target = focus;
+    const UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
+    PostMessageA(target, WM_KEYDOWN, key, 1 | (scan << 16));
+    PostMessageA(target, WM_KEYUP, key, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+}
+
+} // namespace
+
+void PressEscape(HWND dialog) { PressKey(dialog, VK_ESCAPE); }
+
+void PressEnter(HWND dialog) { PressKey(dialog, VK_RETURN); }
 
 } // namespace e2e

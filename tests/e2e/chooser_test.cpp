@@ -38,20 +38,6 @@ std::string NotCreatable(const std::string& path) {
     return "The folder:\n\n" + path + "\n\ncan not be created. Please double check.";
 }
 
-// Returns once the program's thread has finished what it was doing and waits for messages again.
-bool Settled(HWND window) {
-    DWORD_PTR ignored = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored) != 0;
-}
-
-HWND FocusOfThread(HWND window) {
-    GUITHREADINFO gui = {};
-    gui.cbSize = sizeof gui;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui))
-        return nullptr;
-    return gui.hwndFocus;
-}
-
 // "@" at the start of a path stands for the kit's folder.
 std::string At(const Kit& kit, const std::string& path) {
     return !path.empty() && path[0] == '@' ? kit.Folder() + path.substr(1) : path;
@@ -80,11 +66,7 @@ public:
     }
     void Press(int id) const { Click(m_window, id); }
     // Moves the keyboard focus to the tree, so that a refusal has to bring it back to the path box.
-    bool FocusTree() const {
-        HWND tree = GetDlgItem(m_window, kTreeId);
-        PostMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tree), TRUE);
-        return WaitUntil([&] { return FocusOfThread(m_window) == tree; });
-    }
+    bool FocusTree() const { return FocusControl(m_window, GetDlgItem(m_window, kTreeId)); }
     // Presses the button and waits until the window has closed and the dialog has caught up.
     bool PressAndClose(int id) const {
         Press(id);
@@ -94,7 +76,7 @@ public:
     // Answers the box and waits until the focus is back in the path box of the open window.
     bool AnswerAndStay(const MessageBoxInfo& box, int answer) const {
         Click(box.hwnd, answer);
-        return WaitUntilGone(box.hwnd) && WaitUntil([&] { return FocusOfThread(m_window) == PathBox(); }) && Open();
+        return WaitUntilGone(box.hwnd) && WaitUntil([&] { return FocusedWindow(m_window) == PathBox(); }) && Open();
     }
 
 private:
