@@ -21,6 +21,39 @@ using Files = std::map<std::string, std::string>;
 inline const Files kPayload32 = {{"alpha.8bf", "alpha, 32-bit"}, {"beta.8bf", "beta, 32-bit"}};
 inline const Files kPayload64 = {{"gamma64.8bf", "gamma, 64-bit"}};
 
+// The system's reason for an error, as the program words it in its boxes.
+inline std::string Reason(DWORD error) {
+    char* text = nullptr;
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason(text ? text : "", length);
+    if (text)
+        LocalFree(text);
+    while (!reason.empty() && std::string(" \t\r\n").find(reason.back()) != std::string::npos)
+        reason.pop_back();
+    return reason;
+}
+
+// A file held open with no sharing by this process, as another program holds a file it uses.
+class Holder {
+public:
+    explicit Holder(const std::string& path)
+        : m_file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~Holder() { Release(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    bool Held() const { return m_file != INVALID_HANDLE_VALUE; }
+    void Release() {
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_file;
+};
+
 // The rows as install.log holds them.
 inline std::string Lines(const Rows& rows) {
     std::string text;
@@ -96,6 +129,19 @@ protected:
         ASSERT_EQ(rows, ListRows(GetDlgItem(run.dialog, IDC_HOSTS32)));
         ASSERT_TRUE(IsWindowVisible(GetDlgItem(run.dialog, IDC_UNINSTALL)));
         PressButton(GetDlgItem(run.dialog, IDC_UNINSTALL));
+    }
+
+    // Installs through the dialog with the hosts registered and returns the destinations it logged.
+    Rows InstallThroughTheDialog() {
+        const Rows destinations = Destinations(Expected32(m_kit.Path("hosts\\pse32\\")), Expected64());
+        Session run(m_kit);
+        EXPECT_NE(nullptr, run.dialog);
+        if (!run.dialog)
+            return Rows();
+        PressButton(GetDlgItem(run.dialog, IDOK));
+        ExpectQuietEnd(run);
+        EXPECT_EQ(Lines(destinations), m_kit.Read("install.log"));
+        return destinations;
     }
 
     // Waits for the program to end without a message box on the way.

@@ -52,8 +52,8 @@ const EnterCase kCases[] = {
 // Names the row in the test list, which would otherwise show the row's bytes.
 void PrintTo(const EnterCase& c, std::ostream* out) { *out << c.name; }
 
-// Files of an earlier install, by their paths below the kit: one in a 32-bit host folder and one
-// in the host folder that is 64-bit on 64-bit Windows. Their names are not in the payload, so an
+// Files of an earlier install as the install rows find them, by their paths below the kit: one in
+// a 32-bit host folder and one in the host folder that is 64-bit on 64-bit Windows. Their names are not in the payload, so an
 // install neither overwrites them nor logs them again.
 const Files kEarlier = {{"hosts\\ps32\\earlier.8bf", "earlier, 32-bit"},
                         {"hosts\\ps64\\earlier64.8bf", "earlier, 64-bit"}};
@@ -65,6 +65,17 @@ protected:
         if (HasFatalFailure())
             return;
         Register();
+        if (GetParam().mode == Mode::Uninstall) {
+            // Un-Install removes only what the program itself installed: the earlier install is a
+            // real one.
+            Session install(m_kit);
+            ASSERT_NE(nullptr, install.dialog);
+            PressButton(GetDlgItem(install.dialog, IDOK));
+            ExpectQuietEnd(install);
+            m_earlierLines = Destinations(Expected32(m_kit.Path("hosts\\pse32\\")), Expected64());
+            ASSERT_EQ(Lines(m_earlierLines), m_kit.Read("install.log"));
+            return;
+        }
         for (const auto& [relative, bytes] : kEarlier) {
             ASSERT_TRUE(m_kit.Write(relative, bytes));
             m_earlierLines.push_back(m_kit.Path(relative));

@@ -18,39 +18,6 @@ namespace {
 
 using namespace e2e;
 
-// The system's reason for an error, as the program words it in its boxes.
-std::string Reason(DWORD error) {
-    char* text = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason(text ? text : "", length);
-    if (text)
-        LocalFree(text);
-    while (!reason.empty() && std::string(" \t\r\n").find(reason.back()) != std::string::npos)
-        reason.pop_back();
-    return reason;
-}
-
-// A file held open with no sharing by this process, as another program holds a file it uses.
-class Holder {
-public:
-    explicit Holder(const std::string& path)
-        : m_file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~Holder() { Release(); }
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    bool Held() const { return m_file != INVALID_HANDLE_VALUE; }
-    void Release() {
-        if (m_file != INVALID_HANDLE_VALUE)
-            CloseHandle(m_file);
-        m_file = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE m_file;
-};
-
 // Paths past the narrow calls' limit, through the wide calls in their extended form.
 std::wstring Long(const std::string& path) {
     std::wstring wide(path.size(), L'\0');
