@@ -106,6 +106,31 @@ std::string ReadWholeFile(const std::string& path) {
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+std::map<std::string, std::string> FilesIn(const std::string& folder, std::vector<std::string>* order) {
+    std::map<std::string, std::string> files;
+    ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            files[name + "\\"] = "";
+        } else {
+            files[name] = ReadWholeFile(folder + "\\" + name);
+            if (order)
+                order->push_back(name);
+        }
+    });
+    return files;
+}
+
+std::map<std::string, ULONGLONG> FileSizesIn(const std::string& folder) {
+    std::map<std::string, ULONGLONG> sizes;
+    ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            sizes[name + "\\"] = 0;
+        else
+            sizes[name] = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    });
+    return sizes;
+}
+
 Kit::Kit(const std::string& exeName) : m_folder(UniqueTempFolder()), m_exeName(exeName) {
     std::string source = Env("QV_EXE");
     m_ready = !m_folder.empty() && !source.empty() && Copy(WindowsPathOf(source), exeName);

@@ -26,30 +26,6 @@ using Files = std::map<std::string, std::string>;
 const Files kPayload32 = {{"alpha.8bf", "alpha, 32-bit"}, {"beta.8bf", "beta, 32-bit"}};
 const Files kPayload64 = {{"gamma64.8bf", "gamma, 64-bit"}};
 
-// The files of a folder (sub-folders marked with a trailing backslash) with their content, in the
-// order the system's search yields them when order is given.
-Files FilesIn(const std::string& folder, Rows* order = nullptr) {
-    Files files;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return files;
-    do {
-        std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            files[name + "\\"] = "";
-        } else {
-            files[name] = ReadWholeFile(folder + "\\" + name);
-            if (order)
-                order->push_back(name);
-        }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    return files;
-}
-
 // The system's reason for an error, as the program words it in its boxes.
 std::string Reason(DWORD error) {
     char* text = nullptr;
