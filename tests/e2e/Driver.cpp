@@ -120,6 +120,17 @@ std::map<std::string, std::string> FilesIn(const std::string& folder, std::vecto
     return files;
 }
 
+std::map<std::string, ULONGLONG> FileSizesIn(const std::string& folder) {
+    std::map<std::string, ULONGLONG> sizes;
+    ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            sizes[name + "\\"] = 0;
+        else
+            sizes[name] = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    });
+    return sizes;
+}
+
 Kit::Kit(const std::string& exeName) : m_folder(UniqueTempFolder()), m_exeName(exeName) {
     std::string source = Env("QV_EXE");
     m_ready = !m_folder.empty() && !source.empty() && Copy(WindowsPathOf(source), exeName);

@@ -17,15 +17,16 @@ namespace e2e {
 // machine. Waits end as soon as their condition holds, so the bound costs nothing when all is well.
 constexpr DWORD kTimeoutMs = 60000;
 
-// Polls the condition until it holds or the time is up; true when it held.
-template <class Condition> bool WaitUntil(Condition condition, DWORD timeoutMs = kTimeoutMs) {
+// Polls the condition until it holds or the time is up; true when it held. A shorter interval
+// catches states that last only milliseconds.
+template <class Condition> bool WaitUntil(Condition condition, DWORD timeoutMs = kTimeoutMs, DWORD intervalMs = 20) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (condition())
             return true;
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
     }
 }
 
@@ -41,6 +42,9 @@ bool FileExists(const std::string& path);
 // The files of a folder (sub-folders marked with a trailing backslash) with their content; order,
 // when given, receives the file names in the order the system's search yields them.
 std::map<std::string, std::string> FilesIn(const std::string& folder, std::vector<std::string>* order = nullptr);
+// The sizes of a folder's files (sub-folders marked with a trailing backslash, size 0), read from
+// the search alone: no file is opened, so a program holding one unshared is not disturbed.
+std::map<std::string, ULONGLONG> FileSizesIn(const std::string& folder);
 
 // A unique folder under the temporary folder with a copy of the program built for the test
 // run (QV_EXE). Removed with everything in it on destruction.
