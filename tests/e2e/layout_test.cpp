@@ -28,11 +28,13 @@ struct Row {
 #define SHOWN true, true
 #define GREYED true, false
 #define HIDDEN false, true
+// The other mode's action: hidden and disabled, so that no key reaches it.
+#define OFF false, false
 
 const Row kLayouts[] = {
-    {IDOK, "Install", {SHOWN}, {SHOWN}, {HIDDEN}},
+    {IDOK, "Install", {SHOWN}, {SHOWN}, {OFF}},
     {IDCANCEL, "Cancel", {SHOWN}, {SHOWN}, {SHOWN}},
-    {IDC_UNINSTALL, "Un-Install", {HIDDEN}, {HIDDEN}, {SHOWN}},
+    {IDC_UNINSTALL, "Un-Install", {OFF}, {OFF}, {SHOWN}},
     {IDC_HOSTS32, nullptr, {SHOWN}, {SHOWN}, {SHOWN}},
     {IDC_EXTRA32, "", {SHOWN}, {SHOWN}, {HIDDEN}},
     {IDC_BROWSE32, "...", {SHOWN}, {SHOWN}, {HIDDEN}},
@@ -51,6 +53,7 @@ const Row kLayouts[] = {
 #undef SHOWN
 #undef GREYED
 #undef HIDDEN
+#undef OFF
 
 const char* LabelText(Layout layout) {
     return layout == Layout::Uninstall ? "Installed Files" : "32-bit Plug-in Hosts";
