@@ -22,6 +22,8 @@ CSARegKey::CSARegKey() : m_hKey(nullptr), m_flag(1), m_viewAccess(0) {}
 CSARegKey::~CSARegKey() { CloseKey(); }
 
 LONG CSARegKey::OpenKey(HKEY root, const char* subkeyPath) {
+    // One key at a time: a key still held would otherwise stay open until the process ends.
+    CloseKey();
     m_keyPath = subkeyPath;
     m_flag = 1;
     HKEY opened = nullptr;

@@ -80,12 +80,12 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return OnInitDialog();
     }
     CurrentMessage saved = m_current;
-    m_current = {message, wParam, lParam};
-    m_passedToDefault = false;
+    m_current = {message, wParam, lParam, false};
     LRESULT result = 0;
     bool handled = DispatchMessageMap(message, wParam, lParam, result);
+    const bool passedToDefault = m_current.passedToDefault;
     m_current = saved;
-    if (handled && m_passedToDefault)
+    if (handled && passedToDefault)
         return FALSE;
     if (handled) {
         // These messages return their value directly; all others through the message result.

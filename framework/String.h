@@ -52,7 +52,7 @@ public:
     CString& TrimLeft(char ch);
     CString& TrimRight(char ch);
 
-    void Format(const char* format, ...);
+    void Format(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
     // Loads a string resource of the program; false (and an empty string) when it is missing.
     bool LoadString(UINT id);
 

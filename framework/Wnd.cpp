@@ -80,7 +80,7 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 LRESULT CWnd::Default() {
     if (m_oldProc)
         return ::CallWindowProcA(m_oldProc, m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
-    m_passedToDefault = true;
+    m_current.passedToDefault = true;
     return 0;
 }
 

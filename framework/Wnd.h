@@ -109,13 +109,16 @@ protected:
     // procedure, or for a dialog the system's dialog handling.
     LRESULT Default();
 
+    // The message being handled, and whether its handler passed it to the default handling. Kept
+    // per dispatch and restored afterwards, so a message handled inside a handler (a paint while
+    // its message box is up) cannot change what the outer message returns.
     struct CurrentMessage {
         UINT message = 0;
         WPARAM wParam = 0;
         LPARAM lParam = 0;
+        bool passedToDefault = false;
     };
     CurrentMessage m_current;
-    bool m_passedToDefault = false;
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -60,6 +60,18 @@ TEST_F(RegKey, OpenOfMissingPathLeavesNoKeyOpen) {
     EXPECT_EQ(nullptr, key.m_hKey);
 }
 
+// Opening another key, or the same one again, first closes the key the object holds.
+TEST_F(RegKey, OpeningAgainClosesTheKeyHeld) {
+    ASSERT_EQ(ERROR_SUCCESS, CreateKey(HKEY_CURRENT_USER, 0, m_path + "\\Other"));
+    CSARegKey key;
+    const HKEY free = NextKeyHandle();
+    ASSERT_EQ(ERROR_SUCCESS, key.OpenKey(HKEY_CURRENT_USER, m_path.c_str()));
+    ASSERT_EQ(ERROR_SUCCESS, key.OpenKey(HKEY_CURRENT_USER, (m_path + "\\Other").c_str()));
+    EXPECT_NE(ERROR_SUCCESS, key.OpenKey(HKEY_CURRENT_USER, (m_path + "\\Missing").c_str()));
+    EXPECT_EQ(nullptr, key.m_hKey);
+    EXPECT_EQ(free, NextKeyHandle()) << "an earlier key was left open";
+}
+
 TEST_F(RegKey, ValueOfUpTo199CharactersIsReadWholeAndLongerOnesNotAtAll) {
     struct Case {
         size_t length;
