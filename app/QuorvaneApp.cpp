@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/CommandLine.h"
+#include "framework/System.h"
 #include "ui/QuorvaneDlg.h"
 
 // The settings key named to the framework; the program stores nothing under it.
@@ -20,19 +21,8 @@ CMessageMap CQuorvaneApp::GetMessageMap() const {
 }
 
 void InitCommonControlsFromSystem() {
-    HMODULE comctl = ::LoadLibraryExA("comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!comctl) {
-        // Systems without the search flag: name the system folder explicitly.
-        char folder[MAX_PATH];
-        UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH)
-            return;
-        comctl = ::LoadLibraryA((CString(folder) + "\\comctl32.dll").GetString());
-        if (!comctl)
-            return;
-    }
-    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(::GetProcAddress(comctl, "InitCommonControlsEx")));
+    auto init = SystemProc<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(LoadSystemLibrary("comctl32.dll"),
+                                                                      "InitCommonControlsEx");
     if (!init)
         return;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};

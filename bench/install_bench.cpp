@@ -144,7 +144,7 @@ void BenchInstall(const Setup& s) {
 
     InstallResult result;
     double engine = BestMs([&] { FreshDestinations(s); },
-                           [&] { result = InstallPayload(s.log.c_str(), s.app.c_str(), folders, false, none); });
+                           [&] { result = InstallPayload({.logPath = s.log.c_str(), .exeFolder = s.app.c_str(), .folders32 = folders, .isWow64 = false, .folders64 = none}); });
     int engineCopies = CountFiles(s.folders);
     double bare = BestMs([&] { FreshDestinations(s); }, [&] { BareInstall(s); });
     int bareCopies = CountFiles(s.folders);

@@ -1,6 +1,7 @@
 // Finds the plug-in folders that the image editors record in the registry.
 #pragma once
 
+#include "framework/FolderList.h"
 #include "framework/String.h"
 
 // Rebuilds the list with the folders of the 32-bit hosts (Photoshop, Photoshop Elements, JASC),
@@ -8,5 +9,3 @@
 void ScanHostFolders32(CStringArray& folders);
 // Rebuilds the list with the folders of the 64-bit Photoshop, read in the 64-bit registry view.
 void ScanHostFolders64(CStringArray& folders);
-// Keeps the first of each byte-identical path, in order.
-void RemoveDuplicateFolders(CStringArray& folders);

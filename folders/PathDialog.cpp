@@ -2,7 +2,7 @@
 
 #include "folders/FolderCheck.h"
 #include "folders/ShellMalloc.h"
-#include "framework/App.h"
+#include "framework/Module.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,9 +1,10 @@
-// The application object, the program's entry into it, and the application's message box.
+// The application object and the program's entry into it.
 #pragma once
 
 #include <windows.h>
 
-#include "Wnd.h"
+#include "framework/Module.h"
+#include "framework/Wnd.h"
 
 class CWinApp : public CCmdTarget {
 public:
@@ -34,15 +35,5 @@ public:
 };
 
 CWinApp* AfxGetApp();
-HINSTANCE AfxGetResourceHandle();
-const char* AfxGetAppName();
-// A modal message box captioned with the display name, owned by the active window.
-int AfxMessageBox(const char* text, UINT type = MB_OK);
-// The full path of a module (the executable for none), however long.
-CString AfxGetModuleFileName(HMODULE module = nullptr);
-// The display name for an executable path: its file name without the extension.
-CString AfxDisplayNameFromPath(const CString& path);
-// Takes the application's folder and the current folder out of the DLL search, where it can.
-void AfxHardenDllSearch();
 // The program's body: sets up the application object and runs it.
 int AfxWinMain(HINSTANCE instance);

@@ -1,6 +1,6 @@
-#include "Dialog.h"
+#include "framework/Dialog.h"
 
-#include "App.h"
+#include "framework/Module.h"
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (!control.m_hWnd)

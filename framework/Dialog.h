@@ -1,7 +1,7 @@
 // Modal dialogs run from a resource template, with data exchange between members and controls.
 #pragma once
 
-#include "Wnd.h"
+#include "framework/Wnd.h"
 
 class CDataExchange {
 public:

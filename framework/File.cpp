@@ -1,6 +1,6 @@
-#include "File.h"
+#include "framework/File.h"
 
-#include "App.h"
+#include "framework/Module.h"
 
 namespace {
 const size_t kChunk = 4096;

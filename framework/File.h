@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Handle.h"
-#include "String.h"
+#include "framework/Handle.h"
+#include "framework/String.h"
 
 class CFileException {
 public:

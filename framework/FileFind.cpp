@@ -1,8 +1,8 @@
-#include "FileFind.h"
+#include "framework/FileFind.h"
 
 #include <cstring>
 
-#include "LongPath.h"
+#include "framework/FileSystem.h"
 
 namespace {
 

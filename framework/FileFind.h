@@ -1,8 +1,8 @@
 // Walks the entries of a folder that match a pattern.
 #pragma once
 
-#include "Handle.h"
-#include "String.h"
+#include "framework/Handle.h"
+#include "framework/String.h"
 
 class CFileFind {
 public:

@@ -1,9 +1,9 @@
-#include "String.h"
+#include "framework/String.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "App.h"
+#include "framework/Module.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "String.h"
+#include "framework/String.h"
 
 class CCmdTarget;
 

@@ -3,7 +3,7 @@
 #include "framework/FileFind.h"
 #include "install/InstallLog.h"
 #include "install/InstallRecord.h"
-#include "install/PathOps.h"
+#include "framework/FileSystem.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ CString DestinationFor(const CString& folder, const CString& filePath) {
     return base + "\\" + filePath.Mid(slash + 1);
 }
 
-InstallResult InstallPayload(const CString& logPath, const CString& exeFolder, const CStringArray& folders32,
-                             bool isWow64, const CStringArray& folders64) {
+InstallResult InstallPayload(const InstallRequest& request) {
+    const CString& logPath = request.logPath;
     InstallResult result;
     CInstallLog log;
     result.logOpened = log.Open(logPath);
@@ -71,12 +71,12 @@ InstallResult InstallPayload(const CString& logPath, const CString& exeFolder, c
         result.recordError = record.OpenError();
 
     CStringArray payload;
-    CollectPayload(exeFolder + "\\plugin32\\*.*", payload);
-    InstallPass(payload, folders32, log, record, result);
-    if (isWow64) {
+    CollectPayload(request.exeFolder + "\\plugin32\\*.*", payload);
+    InstallPass(payload, request.folders32, log, record, result);
+    if (request.isWow64) {
         payload.RemoveAll();
-        CollectPayload(exeFolder + "\\plugin64\\*.*", payload);
-        InstallPass(payload, folders64, log, record, result);
+        CollectPayload(request.exeFolder + "\\plugin64\\*.*", payload);
+        InstallPass(payload, request.folders64, log, record, result);
     }
     result.logIncomplete = log.WriteFailed();
     result.logWriteError = log.WriteError();

@@ -38,10 +38,18 @@ void CollectPayload(const CString& pattern, CStringArray& payload);
 // The folder less one trailing backslash, a backslash and the file's name (the part of its path
 // after the last backslash); empty when the path has no backslash, as there is then no name.
 CString DestinationFor(const CString& folder, const CString& filePath);
+// What an install is asked to do.
+struct InstallRequest {
+    CString logPath;
+    CString exeFolder; // holds plugin32 and plugin64
+    CStringArray folders32;
+    bool isWow64 = false; // plugin64 goes into folders64 only on 64-bit Windows
+    CStringArray folders64;
+};
+
 // Opens the log, copies <exeFolder>\plugin32 into the 32-bit folders and, under WOW64,
 // <exeFolder>\plugin64 into the 64-bit folders, logging each destination before its copy, so
 // that no file is ever on the disk without its line.
-InstallResult InstallPayload(const CString& logPath, const CString& exeFolder, const CStringArray& folders32,
-                             bool isWow64, const CStringArray& folders64);
+InstallResult InstallPayload(const InstallRequest& request);
 // The warning for failed copies or a log that could not be written; empty when there is none.
 CString InstallWarningText(const InstallResult& result, const CString& logPath);

@@ -1,6 +1,6 @@
 #include "install/InstallLog.h"
 
-#include "install/PathOps.h"
+#include "framework/FileSystem.h"
 
 
 bool CInstallLog::Open(const CString& path) {
@@ -15,7 +15,7 @@ bool CInstallLog::Open(const CString& path) {
         m_openError = ::GetLastError();
         return false;
     }
-    if (!ReadEarlierLines()) {
+    if (!ReadEarlierLines(path)) {
         m_openError = ::GetLastError();
         m_file.Close();
         return false;
@@ -24,25 +24,40 @@ bool CInstallLog::Open(const CString& path) {
     return true;
 }
 
-bool CInstallLog::ReadEarlierLines() {
-    std::string content;
-    char chunk[65536];
-    DWORD got = 0;
-    do {
-        if (!::ReadFile(m_file.Get(), chunk, sizeof chunk, &got, nullptr))
-            return false;
-        content.append(chunk, got);
-    } while (got > 0);
-    m_end = static_cast<LONGLONG>(content.size());
-    // Lines end in LF with an optional CR before it, as the uninstall reads them.
-    size_t start = 0;
-    for (size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
-        size_t stop = (end > start && content[end - 1] == '\r') ? end - 1 : end;
-        m_named.insert(content.substr(start, stop - start));
+bool CInstallLog::ReadEarlierLines(const CString& path) {
+    // The lines come through the same reader as every other reading of the log, on a second
+    // handle of the same open file: it shares the file position, which ends up at the end, where
+    // the new lines go.
+    HANDLE copy = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), m_file.Get(), ::GetCurrentProcess(), &copy, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS))
+        return false;
+    CStdioFile reader;
+    reader.Attach(copy, path);
+    try {
+        CString line;
+        while (reader.ReadString(line))
+            m_named.insert(line.str());
+        reader.Close();
+    } catch (const CFileException& error) {
+        reader.Abort();
+        ::SetLastError(static_cast<DWORD>(error.m_lOsError));
+        return false;
     }
-    if (start < content.size()) {
-        m_named.insert(content.substr(start));
-        m_lastLineOpen = true;
+    LARGE_INTEGER size = {};
+    if (!::GetFileSizeEx(m_file.Get(), &size))
+        return false;
+    m_end = size.QuadPart;
+    // A last line without its line end is ended before the first new line.
+    if (m_end > 0) {
+        LARGE_INTEGER last;
+        last.QuadPart = m_end - 1;
+        char byte = 0;
+        DWORD got = 0;
+        if (!::SetFilePointerEx(m_file.Get(), last, nullptr, FILE_BEGIN) ||
+            !::ReadFile(m_file.Get(), &byte, 1, &got, nullptr) || got != 1)
+            return false;
+        m_lastLineOpen = byte != '\n';
     }
     return true;
 }

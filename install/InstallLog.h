@@ -28,7 +28,7 @@ public:
     void Close() { m_file.Close(); }
 
 private:
-    bool ReadEarlierLines();
+    bool ReadEarlierLines(const CString& path);
 
     CFileHandle m_file;
     DWORD m_openError = 0;

@@ -8,9 +8,8 @@
 
 #include <vector>
 
-#include "framework/LongPath.h"
+#include "framework/FileSystem.h"
 #include "install/InstallLog.h"
-#include "install/PathOps.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "framework/PathName.h"
 #include "install/InstallLog.h"
 #include "install/InstallRecord.h"
-#include "install/PathOps.h"
+#include "framework/FileSystem.h"
 
 namespace {
 

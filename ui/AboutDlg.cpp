@@ -1,6 +1,6 @@
 #include "ui/AboutDlg.h"
 
-#include "framework/App.h"
+#include "framework/Module.h"
 #include "res/resource.h"
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

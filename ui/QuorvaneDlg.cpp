@@ -1,10 +1,15 @@
 #include "ui/QuorvaneDlg.h"
 
 #include "discovery/HostDiscovery.h"
-#include "framework/App.h"
+#include "folders/ChosenFolders.h"
+#include "folders/PathDialog.h"
 #include "framework/File.h"
+#include "framework/Module.h"
+#include "framework/System.h"
+#include "install/Install.h"
 #include "install/InstallLog.h"
 #include "install/LogPath.h"
+#include "install/Uninstall.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 
@@ -50,18 +55,6 @@ BOOL CQuorvaneDlg::OnInitDialog() {
     else
         InitInstallMode();
     return TRUE;
-}
-
-BOOL DetectWow64() {
-    BOOL wow64 = FALSE;
-    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-    HMODULE kernel = ::GetModuleHandleA("kernel32");
-    auto isWow64 = kernel ? reinterpret_cast<IsWow64ProcessFn>(
-                                reinterpret_cast<void*>(::GetProcAddress(kernel, "IsWow64Process")))
-                          : nullptr;
-    if (isWow64)
-        isWow64(::GetCurrentProcess(), &wow64);
-    return wow64;
 }
 
 void CQuorvaneDlg::InitInstallMode() {
@@ -156,3 +149,66 @@ void CQuorvaneDlg::OnPaint() {
 
 HCURSOR CQuorvaneDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
+namespace {
+
+// Runs the chooser; on acceptance appends the folder, shows the list again without duplicates and
+// puts the folder into the edit member. False when nothing changed.
+bool AddChosenFolder(const char* title, const char* initialFolder, CStringArray& folders, CListBox& list,
+                     CString& shown) {
+    CString chosen;
+    {
+        CPathDialog chooser(title, initialFolder);
+        if (chooser.DoModal() != IDOK)
+            return false;
+        chosen = chooser.GetChosenFolder();
+    }
+    AppendChosenFolder(folders, chosen);
+    list.ResetContent();
+    for (int i = 0; i < folders.GetSize(); ++i)
+        list.AddString(folders[i]);
+    shown = chosen;
+    return true;
+}
+
+} // namespace
+
+void CQuorvaneDlg::OnBrowse32() {
+    // Under WOW64 the 32-bit programs live in their own folder.
+    CString initialFolder = m_isWow64 ? "C:\\Program Files (x86)" : "C:\\Program Files";
+    if (AddChosenFolder("Plug-in folder", initialFolder, m_hostFolders32, m_hostList32, m_extraFolder32))
+        UpdateData(FALSE);
+}
+
+void CQuorvaneDlg::OnBrowse64() {
+    CString initialFolder = "C:\\Program Files";
+    if (AddChosenFolder("64-bit Plug-in folder", initialFolder, m_hostFolders64, m_hostList64, m_extraFolder64))
+        UpdateData(FALSE);
+}
+
+void CQuorvaneDlg::OnInstall() {
+    // Only the mode's own action runs, whatever sent the command.
+    if (m_uninstallMode)
+        return;
+    InstallRequest request;
+    request.logPath = m_logPath;
+    request.exeFolder = FolderOfPath(AfxGetModuleFileName());
+    request.folders32 = m_hostFolders32;
+    request.isWow64 = m_isWow64 != FALSE;
+    request.folders64 = m_hostFolders64;
+    CString warning = InstallWarningText(InstallPayload(request), m_logPath);
+    if (!warning.IsEmpty())
+        AfxMessageBox(warning, MB_ICONWARNING | MB_OK);
+    OnOK();
+}
+
+void CQuorvaneDlg::OnUninstall() {
+    if (!m_uninstallMode)
+        return;
+    UninstallResult result = UninstallFiles(m_logPath);
+    if (result.error)
+        result.error->ReportError(MB_OK, 0);
+    CString warning = UninstallWarningText(result, m_logPath);
+    if (!warning.IsEmpty())
+        AfxMessageBox(warning, MB_ICONWARNING | MB_OK);
+    OnOK();
+}

@@ -45,8 +45,6 @@ private:
     void ShowControl(int id, int command) { GetDlgItem(id).ShowWindow(command); }
 };
 
-// True when this 32-bit process runs on 64-bit Windows; false also where the system cannot say.
-BOOL DetectWow64();
 // Adds every line of the log to the list box; a read error is reported in the standard file-error
 // box and the rows read before it stay.
 void ListLogLines(const CString& logPath, CListBox& list);

@@ -10,7 +10,7 @@
 
 #include "install/Install.h"
 #include "install/InstallRecord.h"
-#include "install/PathOps.h"
+#include "framework/FileSystem.h"
 #include "install_test_support.h"
 
 namespace {
@@ -139,8 +139,7 @@ void RunCase(const InstallCase& c) {
     const std::vector<std::string> order = SearchOrder(app + "\\plugin32");
 
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
-    InstallResult result = InstallPayload(log.c_str(), app.c_str(), Folders(c.folders32, root), c.wow64,
-                                          Folders(c.folders64, root));
+    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = app.c_str(), .folders32 = Folders(c.folders32, root), .isWow64 = c.wow64, .folders64 = Folders(c.folders64, root)});
     holder.reset();
     destinationHolders.clear();
 
@@ -300,7 +299,7 @@ TEST(Install, ExecutableFolderBeyondTheNarrowPathLimit) {
     folders.Add(target.c_str());
 
     RecordRemoval record{RecordPathFor((app + "\\install.log").c_str()).str()};
-    InstallResult result = InstallPayload((app + "\\install.log").c_str(), app.c_str(), folders, false, folders);
+    InstallResult result = InstallPayload({.logPath = (app + "\\install.log").c_str(), .exeFolder = app.c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
 
     EXPECT_TRUE(result.logOpened);
     EXPECT_EQ(0, result.copiesFailed);
@@ -323,7 +322,7 @@ TEST(InstallRecord, NamesWhatThisRunCopiedAndNothingElse) {
     CStringArray folders;
     folders.Add((temp / "d1").c_str());
 
-    InstallResult result = InstallPayload(log.c_str(), app.c_str(), folders, false, folders);
+    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = app.c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
 
     EXPECT_EQ(0u, result.recordError);
     EXPECT_EQ(record.path, result.recordPath.str());
@@ -360,7 +359,7 @@ TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
     const std::string log = temp / "app\\install.log";
 
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
-    InstallResult result = InstallPayload(log.c_str(), (temp / "app").c_str(), folders, false, folders);
+    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = (temp / "app").c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
 
     EXPECT_EQ(7, result.copiesAttempted);
     EXPECT_EQ(7, result.copiesFailed);
@@ -421,7 +420,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     const std::string log = app + "\\install.log";
 
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
-    InstallResult result = InstallPayload(log.c_str(), app.c_str(), folders, false, folders);
+    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = app.c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
 
     EXPECT_TRUE(result.logOpened);
     EXPECT_EQ(0, result.copiesFailed);
@@ -489,7 +488,7 @@ TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded)
     folders.Add((temp / "d1").c_str());
 
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
-    InstallResult result = InstallPayload(log.c_str(), (temp / "app").c_str(), folders, false, folders);
+    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = (temp / "app").c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
 
     EXPECT_FALSE(result.logOpened);
     EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), result.logError);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/LongPath.h"
+#include "framework/FileSystem.h"
 #include "tests/support/FileTree.h"
 
 namespace qvtest {

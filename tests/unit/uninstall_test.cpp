@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/File.h"
-#include "install/PathOps.h"
+#include "framework/FileSystem.h"
 #include "install/InstallRecord.h"
 #include "install/Uninstall.h"
 #include "discovery_registry.h"

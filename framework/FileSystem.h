@@ -1,11 +1,15 @@
-// File operations on narrow paths. Paths of MAX_PATH characters or more, which the narrow system
-// calls refuse, go to the wide calls in their extended form, so a deeply placed program still
-// finds its payload and its log.
+// File-system calls on narrow paths. Paths of MAX_PATH characters or more, which the narrow system
+// calls refuse, go to the wide calls in their extended ("\\?\") form, so a deeply placed program
+// still finds its payload and its log.
 #pragma once
 
 #include <string>
 
 #include "framework/String.h"
+
+inline bool IsLongPath(const char* path) { return path && std::char_traits<char>::length(path) >= MAX_PATH; }
+// The extended wide form of a narrow path, made full first.
+std::wstring ExtendedPath(const CString& path);
 
 HANDLE OpenPath(const CString& path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
 // The error of a file that is a link (symbolic link, junction) or has other names (hard links):
