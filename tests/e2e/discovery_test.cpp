@@ -4,7 +4,9 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
-#include "tests/unit/discovery_registry.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/Registry.h"
+#include "tests/support/WineHost.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ TEST_P(WorkedExample, FillsBothLists) {
         ASSERT_TRUE(kit.MakeFolder("Filters"));
     DriveMapping mapping('E', kit.Folder());
     ASSERT_TRUE(mapping.IsMapped()) << "E: could not be mapped to " << kit.Folder();
-    ASSERT_EQ(c.filtersExist, FileExists("E:\\Filters"));
+    ASSERT_EQ(c.filtersExist, Exists("E:\\Filters"));
 
     HostRegistry registry;
     ASSERT_EQ(ERROR_SUCCESS, registry.AddAll(WorkedExampleHosts()));

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "discovery/HostDiscovery.h"
-#include "discovery_registry.h"
 
 using namespace qvtest;
 

@@ -2,15 +2,16 @@
 // real folders under a unique temporary folder.
 #include "TestSupport.h"
 
-#include <io.h>
-
 #include <string>
 #include <vector>
 
 #include "folders/FolderCheck.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
+
+using qvtest::Exists;
 
 struct NameCase {
     const char* name;
@@ -47,30 +48,6 @@ TEST(FolderName, DoubleByteTrailBytesAreNotSeparators) {
     // The second character is 'x', not the trail byte of the first.
     EXPECT_EQ(1, CheckOrCreateFolder("\x95\x5Cx", true));
 }
-
-// A unique folder under the user's temporary folder, removed with everything in it.
-class TempRoot {
-public:
-    TempRoot() {
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        std::string base = temp;
-        if (!base.empty() && base.back() == '\\')
-            base.pop_back();
-        for (unsigned n = ::GetTickCount() ^ ::GetCurrentProcessId();; ++n) {
-            m_path = base + "\\qvfold-" + std::to_string(n);
-            if (::CreateDirectoryA(m_path.c_str(), nullptr))
-                break;
-        }
-    }
-    ~TempRoot() { qvtest::RemoveTree(m_path); }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-bool Exists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
 
 void MakeFile(const std::string& path) {
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -113,7 +90,8 @@ protected:
                 EXPECT_FALSE(Exists(At(absent))) << absent << " after " << path;
         }
     }
-    TempRoot m_root;
+    // A folder of the test's own under the temporary folder.
+    qvtest::TempFolder m_root{"qvfold-"};
 };
 
 TEST_F(CheckOrCreate, FormOfThePath) {

@@ -6,44 +6,24 @@
 #include <vector>
 
 #include "discovery/HostDiscovery.h"
-#include "discovery_registry.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/Registry.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WineHost.h"
 
 using namespace qvtest;
 
 namespace {
 
-// A folder of this test's own in the temp folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    explicit TempFolder(const char* name) {
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        m_path = std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId());
-        ::CreateDirectoryA(m_path.c_str(), nullptr);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() { qvtest::RemoveTree(m_path); }
-
-    const std::string& Path() const { return m_path; }
-    std::string Folder(const std::string& name) const {
-        std::string path = m_path + "\\" + name;
-        ::CreateDirectoryA(path.c_str(), nullptr);
-        return path;
-    }
-    std::string File(const std::string& name) const {
-        std::string path = m_path + "\\" + name;
-        HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE)
-            ::CloseHandle(file);
-        return path;
-    }
-
-
-private:
-    std::string m_path;
-};
+// Makes the folder or the empty file and gives its path.
+std::string NewFolder(const std::string& path) {
+    MakeFolder(path);
+    return path;
+}
+std::string NewFile(const std::string& path) {
+    WriteWholeFile(path, "");
+    return path;
+}
 
 bool IsWow64() {
     BOOL wow64 = FALSE;
@@ -66,10 +46,10 @@ void ExpectScans(const std::vector<std::string>& expected32, const std::vector<s
 TEST(HostDiscovery, WorkedExampleInBothViews) {
     ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
     HostRegistry registry;
-    TempFolder drive("qv-drive-e");
-    std::string filters = drive.Folder("Filters");
-    DriveMapping mapping('E', drive.Path());
-    ASSERT_TRUE(mapping.IsMapped()) << "E: could not be mapped to " << drive.Path();
+    TempFolder drive("qv-drive-e-");
+    std::string filters = NewFolder(drive / "Filters");
+    DriveMapping mapping('E', drive.path());
+    ASSERT_TRUE(mapping.IsMapped()) << "E: could not be mapped to " << drive.path();
     ASSERT_TRUE(Exists("E:\\Filters"));
 
     ASSERT_EQ(ERROR_SUCCESS, registry.AddAll(WorkedExampleHosts()));
@@ -83,10 +63,10 @@ TEST(HostDiscovery, WorkedExampleInBothViews) {
 
 TEST(HostDiscovery, RegistrationsAndTheListsTheyGive) {
     ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
-    TempFolder temp("qv-discovery");
-    const std::string existingFolder = temp.Folder("Filters");
-    const std::string existingFile = temp.File("filter.8bf");
-    const std::string missing = temp.Path() + "\\Missing";
+    TempFolder temp("qv-discovery-");
+    const std::string existingFolder = NewFolder(temp / "Filters");
+    const std::string existingFile = NewFile(temp / "filter.8bf");
+    const std::string missing = temp / "Missing";
     const std::string long199 = "C:\\" + std::string(196, 'p');
     const std::string long200 = "C:\\" + std::string(197, 'q');
 
@@ -168,8 +148,8 @@ TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
     const std::string soft = "\x83\x5C\x83\x74\x83\x67";                            // katakana "software"
     const std::string plugins = "C:\\\x83\x76\x83\x89\x83\x4F\x83\x43\x83\x93\\\x95\x5C"; // ends in a 0x5C trail byte
     const std::string plugins64 = plugins + "64";
-    TempFolder temp("qv-discovery-dbcs");
-    const std::string existing = temp.Folder("\x95\x5C\x8E\xA6");
+    TempFolder temp("qv-discovery-dbcs-");
+    const std::string existing = NewFolder(temp / "\x95\x5C\x8E\xA6");
     const std::string missing = existing + "\\\x83\x5C";
     ASSERT_TRUE(Exists(existing));
 

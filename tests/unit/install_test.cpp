@@ -11,7 +11,11 @@
 #include "install/Install.h"
 #include "install/InstallRecord.h"
 #include "install/PathOps.h"
-#include "install_test_support.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/HeldFile.h"
+#include "tests/support/SystemError.h"
+#include "tests/support/TableText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -63,7 +67,7 @@ void MakePayload(const std::string& folder, const char* entries) {
             MakeFolder(folder + "\\" + entry.substr(0, entry.size() - 1));
             continue;
         }
-        WriteBytes(folder + "\\" + entry, Payload(entry));
+        WriteWholeFile(folder + "\\" + entry, Payload(entry));
         if (attributes)
             ::SetFileAttributesA((folder + "\\" + entry).c_str(), attributes);
     }
@@ -120,7 +124,7 @@ void RunCase(const InstallCase& c) {
     for (std::string file : Split(c.preexisting)) {
         char kind = file.size() > 2 && file[1] == ':' ? file[0] : 0;
         file = Expand(kind ? file.substr(2) : file, root);
-        WriteBytes(file, "old");
+        WriteWholeFile(file, "old");
         if (kind == 'r')
             ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
         if (kind == 'u') {
@@ -130,7 +134,7 @@ void RunCase(const InstallCase& c) {
     }
     const std::string log = c.logAt ? Expand(c.logAt, root) : app + "\\install.log";
     if (c.earlierLog)
-        WriteBytes(log, Expand(c.earlierLog, root));
+        WriteWholeFile(log, Expand(c.earlierLog, root));
     std::optional<InUse> holder;
     if (c.holdLog) {
         holder.emplace(log);
@@ -294,7 +298,7 @@ TEST(Install, ExecutableFolderBeyondTheNarrowPathLimit) {
     MakeFolder(temp / "t");
     const std::string target = DeepFolder(temp / "t", 280);
     MakeFolder(app + "\\plugin32");
-    WriteBytes(app + "\\plugin32\\a.8bf", "payload:a.8bf");
+    WriteWholeFile(app + "\\plugin32\\a.8bf", "payload:a.8bf");
     ASSERT_TRUE(Exists(app + "\\plugin32\\a.8bf"));
     CStringArray folders;
     folders.Add(target.c_str());
@@ -318,7 +322,7 @@ TEST(InstallRecord, NamesWhatThisRunCopiedAndNothingElse) {
     MakeFolder(temp / "d1");
     const std::string log = app + "\\install.log";
     const std::string earlier = "C:\\Windows\\win.ini\r\n" + temp / "d1\\b.8bf" + "\r\n";
-    WriteBytes(log, earlier);
+    WriteWholeFile(log, earlier);
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
     CStringArray folders;
     folders.Add((temp / "d1").c_str());
@@ -354,7 +358,7 @@ TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
     MakeFolder(temp / "app");
     MakeFolder(temp / "app\\plugin32");
     for (int i = 1; i <= 7; ++i)
-        WriteBytes(temp / ("app\\plugin32\\f" + std::to_string(i) + ".8bf"), "payload");
+        WriteWholeFile(temp / ("app\\plugin32\\f" + std::to_string(i) + ".8bf"), "payload");
     CStringArray folders;
     folders.Add((temp / "missing").c_str());
     const std::string log = temp / "app\\install.log";
@@ -372,7 +376,7 @@ TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
         size_t end = logged.find("\r\n");
         ASSERT_NE(std::string::npos, end);
         std::string destination = logged.substr(0, end);
-        std::string named = "\n" + destination + "\n    " + SystemErrorText(ERROR_PATH_NOT_FOUND).str();
+        std::string named = "\n" + destination + "\n    " + Reason(ERROR_PATH_NOT_FOUND);
         // The first five in the order they were tried, with the system's reason.
         if (i < 5) {
             EXPECT_EQ(destination, result.firstFailures[i].destination.str());
@@ -403,7 +407,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     MakeFolder(app);
     MakeFolder(app + "\\plugin32");
     for (int i = 10; i < 22; ++i)
-        WriteBytes(app + "\\plugin32\\f" + std::to_string(i) + ".8bf", "payload");
+        WriteWholeFile(app + "\\plugin32\\f" + std::to_string(i) + ".8bf", "payload");
     // Destinations with long names, so that the lines outgrow what is left of the volume.
     CStringArray folders;
     for (char c : {'a', 'b', 'c', 'd'}) {
@@ -415,7 +419,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     ULARGE_INTEGER available = {};
     ASSERT_TRUE(::GetDiskFreeSpaceExA((std::string(volume) + "\\").c_str(), &available, nullptr, nullptr));
     ASSERT_GT(available.QuadPart, 4096u);
-    WriteBytes(app + "\\filler", std::string(static_cast<size_t>(available.QuadPart - 4096), 'x'));
+    WriteWholeFile(app + "\\filler", std::string(static_cast<size_t>(available.QuadPart - 4096), 'x'));
     ASSERT_TRUE(::GetDiskFreeSpaceExA((std::string(volume) + "\\").c_str(), &available, nullptr, nullptr));
     ASSERT_EQ(4096u, available.QuadPart);
     const std::string log = app + "\\install.log";
@@ -451,7 +455,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     EXPECT_EQ(static_cast<int>(unnamed.size()), result.copiesUnrecorded);
     const std::string text = InstallWarningText(result, log.c_str()).str();
     std::string expected = "The list of installed files could not be completed in\n" + log + "\n    " +
-                           SystemErrorText(ERROR_DISK_FULL).str() + "\n\nIt does not name " +
+                           Reason(ERROR_DISK_FULL) + "\n\nIt does not name " +
                            std::to_string(unnamed.size()) +
                            " installed files; Un-Install will not be able to remove them:\n";
     for (size_t i = 0; i < 5; ++i)
@@ -467,7 +471,7 @@ TEST(InstallWarning, IncompleteLogNamesWhatItMisses) {
     result.logWriteError = ERROR_DISK_FULL;
     result.copiesAttempted = 3;
     const std::string head = "The list of installed files could not be completed in\nC:\\k\\install.log\n    " +
-                             SystemErrorText(ERROR_DISK_FULL).str() + "\n\n";
+                             Reason(ERROR_DISK_FULL) + "\n\n";
     EXPECT_EQ(head + "It names every file that was installed.", InstallWarningText(result, "C:\\k\\install.log").str());
     result.copiesUnrecorded = 1;
     result.firstUnrecorded = {"C:\\p\\a.8bf"};
@@ -480,9 +484,9 @@ TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded)
     MakeFolder(temp / "app");
     MakeFolder(temp / "app\\plugin32");
     MakeFolder(temp / "d1");
-    WriteBytes(temp / "app\\plugin32\\a.8bf", "payload");
+    WriteWholeFile(temp / "app\\plugin32\\a.8bf", "payload");
     const std::string log = temp / "app\\install.log";
-    WriteBytes(log, "");
+    WriteWholeFile(log, "");
     InUse holder(log);
     ASSERT_TRUE(holder.held());
     CStringArray folders;
@@ -496,7 +500,7 @@ TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded)
     EXPECT_EQ(0, result.copiesFailed);
     std::string text = InstallWarningText(result, log.c_str()).str();
     EXPECT_EQ(std::string::npos, text.find("could not be copied"));
-    EXPECT_NE(std::string::npos, text.find(log + "\n    " + SystemErrorText(ERROR_SHARING_VIOLATION).str()));
+    EXPECT_NE(std::string::npos, text.find(log + "\n    " + Reason(ERROR_SHARING_VIOLATION)));
     EXPECT_NE(std::string::npos, text.find("Un-Install will not be able to remove the files that were installed."));
 }
 

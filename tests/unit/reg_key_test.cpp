@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "discovery/RegKey.h"
-#include "discovery_registry.h"
+#include "tests/support/Registry.h"
 
 using namespace qvtest;
 

@@ -10,8 +10,12 @@
 #include "install/PathOps.h"
 #include "install/InstallRecord.h"
 #include "install/Uninstall.h"
-#include "discovery_registry.h"
-#include "install_test_support.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/HeldFile.h"
+#include "tests/support/SystemError.h"
+#include "tests/support/TableText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WineHost.h"
 
 namespace {
 
@@ -60,7 +64,7 @@ public:
         DWORD error = 0;
         m_ready = !m_path.empty() && PrepareRecordFolder(&error);
         if (m_ready && text)
-            WriteBytes(m_path, text);
+            WriteWholeFile(m_path, text);
     }
     ~Record() { ::DeleteFileA(m_path.c_str()); }
     Record(const Record&) = delete;
@@ -104,7 +108,7 @@ TEST_P(UninstallTable, RemovesWhatTheLogLists) {
             MakeFolder(file);
             continue;
         }
-        WriteBytes(file, "plug-in");
+        WriteWholeFile(file, "plug-in");
         ASSERT_TRUE(Exists(file)) << file;
         if (kind == 'r')
             ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -115,7 +119,7 @@ TEST_P(UninstallTable, RemovesWhatTheLogLists) {
     }
     const std::string log = temp / "install.log";
     if (c.log)
-        WriteBytes(log, ExpandAll(c.log, temp.path(), deep));
+        WriteWholeFile(log, ExpandAll(c.log, temp.path(), deep));
     const std::string recordText = c.record ? ExpandAll(c.record == kAsTheLog ? c.log : c.record, temp.path(), deep) : "";
     Record recordFile(log, c.record ? recordText.c_str() : nullptr);
     ASSERT_TRUE(recordFile.Ready());
@@ -230,10 +234,10 @@ INSTANTIATE_TEST_SUITE_P(UninstallUntrusted, UninstallTable, ::testing::ValuesIn
 TEST(Uninstall, ReadsTheLogAsItIsWhenCalled) {
     TempFolder temp;
     const std::string log = temp / "install.log";
-    WriteBytes(temp / "shown.8bf", "plug-in");
-    WriteBytes(temp / "added.8bf", "plug-in");
+    WriteWholeFile(temp / "shown.8bf", "plug-in");
+    WriteWholeFile(temp / "added.8bf", "plug-in");
     // What the dialog lists when it opens...
-    WriteBytes(log, temp / "shown.8bf" + "\r\n");
+    WriteWholeFile(log, temp / "shown.8bf" + "\r\n");
     const std::string installed = temp / "shown.8bf" + "\r\n" + temp / "added.8bf" + "\r\n";
     Record record(log, installed.c_str());
     std::vector<std::string> listed;
@@ -246,7 +250,7 @@ TEST(Uninstall, ReadsTheLogAsItIsWhenCalled) {
     }
     ASSERT_EQ(std::vector<std::string>{temp / "shown.8bf"}, listed);
     // ...then the log changes on the disk before the click.
-    WriteBytes(log, temp / "added.8bf" + "\r\n");
+    WriteWholeFile(log, temp / "added.8bf" + "\r\n");
 
     UninstallResult result = UninstallFiles(log.c_str());
 
@@ -262,11 +266,11 @@ TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
     std::vector<std::unique_ptr<InUse>> holders;
     for (int i = 1; i <= 12; ++i) {
         std::string file = temp / ("held" + std::to_string(i) + ".8bf");
-        WriteBytes(file, "plug-in");
+        WriteWholeFile(file, "plug-in");
         holders.push_back(std::make_unique<InUse>(file));
         logText += file + "\r\n";
     }
-    WriteBytes(temp / "install.log", logText);
+    WriteWholeFile(temp / "install.log", logText);
     Record record(temp / "install.log", logText.c_str());
 
     UninstallResult result = UninstallFiles((temp / "install.log").c_str());
@@ -292,10 +296,10 @@ TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
 // removed or lost.
 TEST(Uninstall, LogThatCannotBeOpenedIsToldAndKeptWhole) {
     TempFolder temp;
-    WriteBytes(temp / "a.8bf", "plug-in");
+    WriteWholeFile(temp / "a.8bf", "plug-in");
     const std::string log = temp / "install.log";
     const std::string logText = temp / "a.8bf" + "\r\n";
-    WriteBytes(log, logText);
+    WriteWholeFile(log, logText);
     UninstallResult result;
     {
         InUse holder(log);
@@ -308,7 +312,7 @@ TEST(Uninstall, LogThatCannotBeOpenedIsToldAndKeptWhole) {
     EXPECT_TRUE(Exists(temp / "a.8bf"));
     EXPECT_EQ(logText, ReadBytes(log).value_or("<missing>"));
     EXPECT_EQ("The list of installed files could not be opened:\n" + log + "\n    " +
-                  SystemErrorText(ERROR_SHARING_VIOLATION).str() +
+                  Reason(ERROR_SHARING_VIOLATION) +
                   "\n\nNothing was removed. Please close the program that holds this file and run Un-Install again.",
               UninstallWarningText(result, log.c_str()).str());
 
@@ -322,11 +326,11 @@ TEST(Uninstall, LogThatCannotBeOpenedIsToldAndKeptWhole) {
 TEST(Uninstall, FileInAFolderWithoutListRightsKeepsItsLine) {
     TempFolder temp;
     MakeFolder(temp / "closed");
-    WriteBytes(temp / "closed\\a.8bf", "plug-in");
-    WriteBytes(temp / "b.8bf", "plug-in");
+    WriteWholeFile(temp / "closed\\a.8bf", "plug-in");
+    WriteWholeFile(temp / "b.8bf", "plug-in");
     const std::string log = temp / "install.log";
     const std::string logText = temp / "closed\\a.8bf" + "\r\n" + temp / "b.8bf" + "\r\n";
-    WriteBytes(log, logText);
+    WriteWholeFile(log, logText);
     Record record(log, logText.c_str());
     const std::string inside = temp / "closed\\a.8bf";
     // The Unix chmod, since Wine keeps no access list; it hands back no process, so wait for its effect.
@@ -360,11 +364,11 @@ TEST(Uninstall, FileInAFolderWithoutListRightsKeepsItsLine) {
 // before the last line ends, while install.log itself lies on the disk.
 TEST(Uninstall, ReadErrorStopsTheRunAndKeepsTheLog) {
     TempFolder temp;
-    WriteBytes(temp / "a.8bf", "plug-in");
-    WriteBytes(temp / "c.8bf", "plug-in");
+    WriteWholeFile(temp / "a.8bf", "plug-in");
+    WriteWholeFile(temp / "c.8bf", "plug-in");
     const std::string logText = temp / "a.8bf" + "\r\n" + temp / "c.8bf";
     const std::string log = temp / "install.log";
-    WriteBytes(log, logText);
+    WriteWholeFile(log, logText);
     Record record(log, logText.c_str());
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 65536));
