@@ -24,11 +24,15 @@ using namespace qvtest;
 // A record that names exactly the lines of the log, as the install that wrote the log leaves it.
 const char* const kAsTheLog = "<as the log>";
 
+// Lists have "|" between their items; %T is the test folder, %D a file whose path is 1,000
+// characters long.
 struct UninstallCase {
     const char* name;
-    // Files made before, "|" between them: "r:" read-only, "u:" held open by another handle,
-    // "d:" a folder. %T is the test folder, %D a file whose path is 1,000 characters long.
+    // Folders, then files, made before: writable, read-only, or held open by another program.
+    const char* folders = "";
     const char* files = "";
+    const char* readOnlyFiles = "";
+    const char* filesInUse = "";
     const char* log = nullptr;            // null: no log
     const char* record = kAsTheLog;       // the protected record of the log; null: none
     const char* expectedLog = nullptr;    // null: the log is gone afterwards
@@ -100,22 +104,28 @@ TEST_P(UninstallTable, RemovesWhatTheLogLists) {
     TempFolder temp;
     const std::string deep = DeepFile(temp.path(), 1000);
     ASSERT_EQ(1000u, deep.size());
-    std::vector<std::unique_ptr<InUse>> holders;
-    for (std::string file : Split(c.files)) {
-        char kind = file.size() > 2 && file[1] == ':' ? file[0] : 0;
-        file = ExpandAll(kind ? file.substr(2).c_str() : file.c_str(), temp.path(), deep);
-        if (kind == 'd') {
-            MakeFolder(file);
-            continue;
-        }
+    for (const std::string& folder : Split(c.folders))
+        MakeFolder(ExpandAll(folder.c_str(), temp.path(), deep));
+    auto make = [&](const std::string& listed) {
+        const std::string file = ExpandAll(listed.c_str(), temp.path(), deep);
         WriteWholeFile(file, "plug-in");
+        return file;
+    };
+    for (const std::string& listed : Split(c.files)) {
+        const std::string file = make(listed);
         ASSERT_TRUE(Exists(file)) << file;
-        if (kind == 'r')
-            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
-        if (kind == 'u') {
-            holders.push_back(std::make_unique<InUse>(file));
-            ASSERT_TRUE(holders.back()->held());
-        }
+    }
+    for (const std::string& listed : Split(c.readOnlyFiles)) {
+        const std::string file = make(listed);
+        ASSERT_TRUE(Exists(file)) << file;
+        ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    std::vector<std::unique_ptr<InUse>> holders;
+    for (const std::string& listed : Split(c.filesInUse)) {
+        const std::string file = make(listed);
+        ASSERT_TRUE(Exists(file)) << file;
+        holders.push_back(std::make_unique<InUse>(file));
+        ASSERT_TRUE(holders.back()->held());
     }
     const std::string log = temp / "install.log";
     if (c.log)
@@ -180,20 +190,21 @@ const UninstallCase kCases[] = {
     {.name = "LineOf1000CharactersNamingARealFile", .files = "%D|%T\\a.8bf", .log = "%T\\a.8bf\r\n%D\r\n",
      .removed = "%D|%T\\a.8bf"},
     {.name = "TwoIdenticalLines", .files = "%T\\a.8bf", .log = "%T\\a.8bf\r\n%T\\a.8bf\r\n", .removed = "%T\\a.8bf"},
-    {.name = "ReadOnlyFileStaysAndKeepsItsLine", .files = "%T\\a.8bf|r:%T\\ro.8bf|%T\\c.8bf",
+    {.name = "ReadOnlyFileStaysAndKeepsItsLine", .files = "%T\\a.8bf|%T\\c.8bf", .readOnlyFiles = "%T\\ro.8bf",
      .log = "%T\\a.8bf\r\n%T\\ro.8bf\r\n%T\\c.8bf\r\n", .expectedLog = "%T\\ro.8bf\r\n",
      .expectedRecord = "%T\\ro.8bf\r\n", .kept = "%T\\ro.8bf", .removed = "%T\\a.8bf|%T\\c.8bf", .warns = true},
-    {.name = "FileInUseStaysAndKeepsItsLine", .files = "%T\\a.8bf|u:%T\\held.8bf|%T\\c.8bf",
+    {.name = "FileInUseStaysAndKeepsItsLine", .files = "%T\\a.8bf|%T\\c.8bf", .filesInUse = "%T\\held.8bf",
      .log = "%T\\a.8bf\r\n%T\\held.8bf\r\n%T\\c.8bf\r\n", .expectedLog = "%T\\held.8bf\r\n",
      .expectedRecord = "%T\\held.8bf\r\n", .kept = "%T\\held.8bf", .removed = "%T\\a.8bf|%T\\c.8bf", .warns = true},
     // Only "not found" means gone: a share that cannot be reached may still hold the file.
     {.name = "UnreachableShareKeepsItsLine", .files = "%T\\a.8bf",
-     .log = "\\\\qv-no-such-host\\share\\a.8bf\r\n%T\\a.8bf\r\n", .expectedLog = "\\\\qv-no-such-host\\share\\a.8bf\r\n",
-     .expectedRecord = "\\\\qv-no-such-host\\share\\a.8bf\r\n", .removed = "%T\\a.8bf", .warns = true},
+     .log = "\\\\qv-no-such-host\\share\\a.8bf\r\n%T\\a.8bf\r\n",
+     .expectedLog = "\\\\qv-no-such-host\\share\\a.8bf\r\n", .expectedRecord = "\\\\qv-no-such-host\\share\\a.8bf\r\n",
+     .removed = "%T\\a.8bf", .warns = true},
     {.name = "MissingFolderOnTheWayIsGone", .files = "%T\\a.8bf", .log = "%T\\nofolder\\b.8bf\r\n%T\\a.8bf\r\n",
      .removed = "%T\\a.8bf"},
-    {.name = "OnlyTheLinesOfRemainingFilesStayInOrder", .files = "u:%T\\held.8bf|r:%T\\ro.8bf|%T\\a.8bf",
-     .log = "%T\\held.8bf\r\n\r\n%T\\missing.8bf\r\n%T\\a.8bf\r\n%T\\ro.8bf\n%T\\ro.8bf",
+    {.name = "OnlyTheLinesOfRemainingFilesStayInOrder", .files = "%T\\a.8bf", .readOnlyFiles = "%T\\ro.8bf",
+     .filesInUse = "%T\\held.8bf", .log = "%T\\held.8bf\r\n\r\n%T\\missing.8bf\r\n%T\\a.8bf\r\n%T\\ro.8bf\n%T\\ro.8bf",
      .expectedLog = "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n",
      .expectedRecord = "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n", .kept = "%T\\held.8bf|%T\\ro.8bf",
      .removed = "%T\\a.8bf", .warns = true},
@@ -205,15 +216,17 @@ const UninstallCase kUntrustedCases[] = {
     {.name = "LineAddedByHandIsLeftAlone", .files = "%T\\a.8bf|%T\\mine.txt", .log = "%T\\a.8bf\r\n%T\\mine.txt\r\n",
      .record = "%T\\a.8bf\r\n", .expectedLog = "%T\\mine.txt\r\n", .kept = "%T\\mine.txt", .removed = "%T\\a.8bf",
      .warns = true},
-    {.name = "SystemFileAddedByHandIsLeftAlone", .files = "d:%T\\etc|%T\\etc\\hosts", .log = "%T\\etc\\hosts\r\n",
-     .record = "", .expectedLog = "%T\\etc\\hosts\r\n", .kept = "%T\\etc\\hosts", .warns = true},
+    {.name = "SystemFileAddedByHandIsLeftAlone", .folders = "%T\\etc", .files = "%T\\etc\\hosts",
+     .log = "%T\\etc\\hosts\r\n", .record = "", .expectedLog = "%T\\etc\\hosts\r\n", .kept = "%T\\etc\\hosts",
+     .warns = true},
     {.name = "UnrecordedLineOfAMissingFileIsDropped", .files = "%T\\a.8bf", .log = "%T\\gone.txt\r\n%T\\a.8bf\r\n",
      .record = "%T\\a.8bf\r\n", .removed = "%T\\a.8bf"},
     {.name = "NoRecordTrustsNothing", .files = "%T\\a.8bf", .log = "%T\\a.8bf\r\n", .record = nullptr,
      .expectedLog = "%T\\a.8bf\r\n", .kept = "%T\\a.8bf", .warns = true},
     // Recorded or not, these forms are refused.
-    {.name = "DotDotClimbsOutOfTheFolder", .files = "d:%T\\p|%T\\victim.txt", .log = "%T\\p\\..\\victim.txt\r\n",
-     .expectedLog = "%T\\p\\..\\victim.txt\r\n", .expectedRecord = nullptr, .kept = "%T\\victim.txt", .warns = true},
+    {.name = "DotDotClimbsOutOfTheFolder", .folders = "%T\\p", .files = "%T\\victim.txt",
+     .log = "%T\\p\\..\\victim.txt\r\n", .expectedLog = "%T\\p\\..\\victim.txt\r\n", .expectedRecord = nullptr,
+     .kept = "%T\\victim.txt", .warns = true},
     {.name = "TrailingBlankAndDot", .files = "%T\\a.8bf", .log = "%T\\a.8bf \r\n%T\\a.8bf.\r\n",
      .expectedLog = "%T\\a.8bf \r\n%T\\a.8bf.\r\n", .kept = "%T\\a.8bf", .warns = true},
     {.name = "RelativeLine", .files = "%T\\rel.8bf", .log = "rel.8bf\r\n", .expectedLog = "rel.8bf\r\n",
@@ -224,8 +237,8 @@ const UninstallCase kUntrustedCases[] = {
      .expectedLog = "%T\\CON\r\n%T\\d\\NUL.txt\r\n%T\\com1.8bf\r\n", .warns = true},
     {.name = "AlternateDataStream", .files = "%T\\x.8bf", .log = "%T\\x.8bf:s\r\n", .expectedLog = "%T\\x.8bf:s\r\n",
      .kept = "%T\\x.8bf", .warns = true},
-    {.name = "FolderLine", .files = "d:%T\\d1|%T\\a.8bf", .log = "%T\\d1\r\n%T\\a.8bf\r\n", .expectedLog = "%T\\d1\r\n",
-     .kept = "%T\\d1", .removed = "%T\\a.8bf", .warns = true},
+    {.name = "FolderLine", .folders = "%T\\d1", .files = "%T\\a.8bf", .log = "%T\\d1\r\n%T\\a.8bf\r\n",
+     .expectedLog = "%T\\d1\r\n", .kept = "%T\\d1", .removed = "%T\\a.8bf", .warns = true},
 };
 std::string CaseName(const ::testing::TestParamInfo<UninstallCase>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Uninstall, UninstallTable, ::testing::ValuesIn(kCases), CaseName);
