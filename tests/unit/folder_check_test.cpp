@@ -68,8 +68,8 @@ struct PathCase {
     std::string path; // "@" at the start stands for the temporary folder
     int check;        // result with checkOnly true
     int create;       // result with checkOnly false
-    std::vector<const char*> existAfter;
-    std::vector<const char*> absentAfter;
+    std::vector<const char*> existAfter;  // paths that are there after the create mode
+    std::vector<const char*> absentAfter; // paths that neither mode makes
 };
 
 class CheckOrCreate : public ::testing::Test {
@@ -96,15 +96,15 @@ protected:
 
 TEST_F(CheckOrCreate, FormOfThePath) {
     RunTable({
-        {"", 1, 1, {}, {}},
-        {"Temp", 1, 1, {}, {}},
-        {"C", 1, 1, {}, {}},
-        {"C:", 1, 1, {}, {}},
-        {"C:/", 1, 1, {}, {}},
-        {"C:/Windows", 1, 1, {}, {}},
-        {"1:\\x", 1, 1, {}, {}},
-        {"C:\\", 0, 0, {}, {}},
-        {"c:\\windows", 0, 0, {}, {}},
+        {.path = "", .check = 1, .create = 1},
+        {.path = "Temp", .check = 1, .create = 1},
+        {.path = "C", .check = 1, .create = 1},
+        {.path = "C:", .check = 1, .create = 1},
+        {.path = "C:/", .check = 1, .create = 1},
+        {.path = "C:/Windows", .check = 1, .create = 1},
+        {.path = "1:\\x", .check = 1, .create = 1},
+        {.path = "C:\\", .check = 0, .create = 0},
+        {.path = "c:\\windows", .check = 0, .create = 0},
     });
     EXPECT_EQ(1, CheckOrCreateFolder(nullptr, true));
     EXPECT_EQ(1, CheckOrCreateFolder(nullptr, false));
@@ -120,18 +120,18 @@ TEST_F(CheckOrCreate, MissingDriveRootPassesTheFormButCannotBeCreated) {
 
 TEST_F(CheckOrCreate, NamesOfTheLevels) {
     RunTable({
-        {"@\\trail\\", 1, 1, {"@\\trail"}, {}},
-        {"@\\dbl\\\\x", 1, 1, {"@\\dbl"}, {}},
-        {"@\\\\first", 1, 1, {}, {}},
-        {"@\\ lead", 1, 1, {}, {"@\\ lead"}},
-        {"@\\spaced ", 1, 1, {}, {"@\\spaced"}},
-        {"@\\\ttab", 1, 1, {}, {"@\\\ttab"}},
-        {"@\\tab\t", 1, 1, {}, {"@\\tab\t"}},
-        {"@\\.cache", 1, 1, {}, {"@\\.cache"}},
-        {"@\\name.", 1, 1, {}, {"@\\name"}},
-        {"@\\with space", 0, 0, {"@\\with space"}, {}},
-        {"@\\slash/inside", 1, 1, {}, {"@\\slash"}},
-        {"@\\kept\\bad.", 1, 1, {"@\\kept"}, {"@\\kept\\bad"}},
+        {.path = "@\\trail\\", .check = 1, .create = 1, .existAfter = {"@\\trail"}},
+        {.path = "@\\dbl\\\\x", .check = 1, .create = 1, .existAfter = {"@\\dbl"}},
+        {.path = "@\\\\first", .check = 1, .create = 1},
+        {.path = "@\\ lead", .check = 1, .create = 1, .absentAfter = {"@\\ lead"}},
+        {.path = "@\\spaced ", .check = 1, .create = 1, .absentAfter = {"@\\spaced"}},
+        {.path = "@\\\ttab", .check = 1, .create = 1, .absentAfter = {"@\\\ttab"}},
+        {.path = "@\\tab\t", .check = 1, .create = 1, .absentAfter = {"@\\tab\t"}},
+        {.path = "@\\.cache", .check = 1, .create = 1, .absentAfter = {"@\\.cache"}},
+        {.path = "@\\name.", .check = 1, .create = 1, .absentAfter = {"@\\name"}},
+        {.path = "@\\with space", .check = 0, .create = 0, .existAfter = {"@\\with space"}},
+        {.path = "@\\slash/inside", .check = 1, .create = 1, .absentAfter = {"@\\slash"}},
+        {.path = "@\\kept\\bad.", .check = 1, .create = 1, .existAfter = {"@\\kept"}, .absentAfter = {"@\\kept\\bad"}},
     });
 }
 
@@ -139,8 +139,10 @@ TEST_F(CheckOrCreate, NamesOfTheLevels) {
 // it stays.
 TEST_F(CheckOrCreate, LevelsCreatedBeforeAFailingLevelRemain) {
     RunTable({
-        {"@\\made\\bell\x07name", 0, 2, {"@\\made"}, {"@\\made\\bell\x07name"}},
-        {"@\\also\\deeper\\bell\x07name\\below", 0, 2, {"@\\also\\deeper"}, {"@\\also\\deeper\\bell\x07name"}},
+        {.path = "@\\made\\bell\x07name", .check = 0, .create = 2, .existAfter = {"@\\made"},
+         .absentAfter = {"@\\made\\bell\x07name"}},
+        {.path = "@\\also\\deeper\\bell\x07name\\below", .check = 0, .create = 2, .existAfter = {"@\\also\\deeper"},
+         .absentAfter = {"@\\also\\deeper\\bell\x07name"}},
     });
 }
 
@@ -148,11 +150,12 @@ TEST_F(CheckOrCreate, LevelsAreCreatedOuterFirst) {
     ASSERT_TRUE(::CreateDirectoryA(At("@\\exists").c_str(), nullptr));
     MakeFile(At("@\\file.txt"));
     RunTable({
-        {"@\\one\\two", 0, 0, {"@\\one", "@\\one\\two"}, {}},
-        {"@\\exists", 0, 0, {"@\\exists"}, {}},
-        {"@\\exists\\deeper\\still", 0, 0, {"@\\exists\\deeper\\still"}, {}},
-        {"@\\file.txt", 0, 0, {"@\\file.txt"}, {}},
-        {"@\\file.txt\\sub", 0, 2, {"@\\file.txt"}, {"@\\file.txt\\sub"}},
+        {.path = "@\\one\\two", .check = 0, .create = 0, .existAfter = {"@\\one", "@\\one\\two"}},
+        {.path = "@\\exists", .check = 0, .create = 0, .existAfter = {"@\\exists"}},
+        {.path = "@\\exists\\deeper\\still", .check = 0, .create = 0, .existAfter = {"@\\exists\\deeper\\still"}},
+        {.path = "@\\file.txt", .check = 0, .create = 0, .existAfter = {"@\\file.txt"}},
+        {.path = "@\\file.txt\\sub", .check = 0, .create = 2, .existAfter = {"@\\file.txt"},
+         .absentAfter = {"@\\file.txt\\sub"}},
     });
     // Check mode alone creates nothing.
     EXPECT_EQ(0, CheckOrCreateFolder(At("@\\three\\four").c_str(), true));
@@ -182,7 +185,7 @@ TEST_F(CheckOrCreate, PathsOfUpTo259Characters) {
     ASSERT_EQ(259u, At(longest).size());
     ASSERT_EQ(260u, At(tooLong).size());
     EXPECT_EQ(0, CheckOrCreateFolder(At(longest).c_str(), true));
-    RunTable({{tooLong, 1, 1, {}, {outerX.c_str(), outer.c_str()}}});
+    RunTable({{.path = tooLong, .check = 1, .create = 1, .absentAfter = {outerX.c_str(), outer.c_str()}}});
 }
 
 // Changes the current directory for one test and puts it back.
@@ -202,10 +205,10 @@ TEST_F(CheckOrCreate, OneOrTwoCharactersAreAcceptedOnlyWhenTheyExist) {
     ASSERT_TRUE(::CreateDirectoryA(At("@\\e").c_str(), nullptr));
     CurrentDirectory inRoot(m_root.path());
     RunTable({
-        {"\\", 0, 0, {}, {}},
-        {"e\\", 0, 0, {}, {}},
-        {"x\\", 0, 2, {}, {"@\\x"}},
-        {"\\x", 0, 2, {}, {}},
+        {.path = "\\", .check = 0, .create = 0},
+        {.path = "e\\", .check = 0, .create = 0},
+        {.path = "x\\", .check = 0, .create = 2, .absentAfter = {"@\\x"}},
+        {.path = "\\x", .check = 0, .create = 2},
     });
 }
 
