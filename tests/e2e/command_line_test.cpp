@@ -10,33 +10,33 @@ using namespace e2e;
 
 struct LaunchCase {
     const char* name;
-    const char* exeName;
+    const char* exeName = "Quorvane.exe";
     // "P" stands for the program's path in double quotes and "U" for it without quotes, each
     // only at the start; the rest is passed as it stands.
     const char* line;
-    bool applicationName; // pass the program's path separately, for lines that do not hold it
-    bool uninstall;
+    bool applicationName = false; // pass the program's path separately, for lines that do not hold it
+    bool uninstall = false;
 };
 
 const LaunchCase kCases[] = {
-    {"QuotedPath", "Quorvane.exe", "P", false, false},
-    {"UnquotedPath", "Quorvane.exe", "U", false, false},
-    {"UnquotedPathInCapitals", "QUORVANE.EXE", "U", false, false},
-    {"QuotedPathBlankSwitch", "Quorvane.exe", "P /x", false, true},
-    {"CapitalSwitch", "Quorvane.exe", "P /X", false, true},
-    {"UnquotedPathBlankSwitch", "Quorvane.exe", "U /x", false, true},
-    {"QuotedSwitch", "Quorvane.exe", "P \"/x\"", false, true},
-    {"SwitchDirectlyAfterPath", "Quorvane.exe", "P/x", false, true},
-    {"TabBeforeSwitch", "Quorvane.exe", "P\t/x", false, true},
-    {"OneBlankAfterSwitch", "Quorvane.exe", "P /x ", false, true},
-    {"TwoBlanksAfterSwitch", "Quorvane.exe", "P /x  ", false, false},
-    {"DashSwitch", "Quorvane.exe", "P -x", false, false},
-    {"OtherSwitchFirst", "Quorvane.exe", "P /u /x", false, true},
-    {"WordAfterSwitch", "Quorvane.exe", "P /x now", false, false},
-    {"SwitchWithoutSlash", "Quorvane.exe", "P x", false, false},
-    {"OtherExeArgument", "Quorvane.exe", "P setup.exe", false, false},
-    {"SwitchAlone", "Quorvane.exe", "/x", true, true},
-    {"Empty", "Quorvane.exe", "", true, false},
+    {.name = "QuotedPath", .line = "P", .uninstall = false},
+    {.name = "UnquotedPath", .line = "U", .uninstall = false},
+    {.name = "UnquotedPathInCapitals", .exeName = "QUORVANE.EXE", .line = "U", .uninstall = false},
+    {.name = "QuotedPathBlankSwitch", .line = "P /x", .uninstall = true},
+    {.name = "CapitalSwitch", .line = "P /X", .uninstall = true},
+    {.name = "UnquotedPathBlankSwitch", .line = "U /x", .uninstall = true},
+    {.name = "QuotedSwitch", .line = "P \"/x\"", .uninstall = true},
+    {.name = "SwitchDirectlyAfterPath", .line = "P/x", .uninstall = true},
+    {.name = "TabBeforeSwitch", .line = "P\t/x", .uninstall = true},
+    {.name = "OneBlankAfterSwitch", .line = "P /x ", .uninstall = true},
+    {.name = "TwoBlanksAfterSwitch", .line = "P /x  ", .uninstall = false},
+    {.name = "DashSwitch", .line = "P -x", .uninstall = false},
+    {.name = "OtherSwitchFirst", .line = "P /u /x", .uninstall = true},
+    {.name = "WordAfterSwitch", .line = "P /x now", .uninstall = false},
+    {.name = "SwitchWithoutSlash", .line = "P x", .uninstall = false},
+    {.name = "OtherExeArgument", .line = "P setup.exe", .uninstall = false},
+    {.name = "SwitchAlone", .line = "/x", .applicationName = true, .uninstall = true},
+    {.name = "Empty", .line = "", .applicationName = true, .uninstall = false},
 };
 
 // The probe program, which records the command line it was given, under the case's file name.
