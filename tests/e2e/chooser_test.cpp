@@ -310,9 +310,10 @@ void RunSteps(const Column& column) {
 
 TEST(Chooser, TypedPathsAreAddedToThe32BitList) { RunSteps(k32); }
 
+// Registered for 64-bit Windows only: on 32-bit Windows the 64-bit button is disabled (the 64-bit
+// button's own test checks that).
 TEST(Chooser, TypedPathsAreAddedToThe64BitList) {
-    if (!OnWow64())
-        GTEST_SKIP() << "the 64-bit button is disabled on 32-bit Windows";
+    ASSERT_TRUE(OnWow64()) << "the 64-bit button is disabled on 32-bit Windows";
     RunSteps(k64);
 }
 

@@ -36,6 +36,9 @@ const LaunchCase kCases[] = {
     {.name = "SwitchWithoutSlash", .line = "P x", .uninstall = false},
     {.name = "OtherExeArgument", .line = "P setup.exe", .uninstall = false},
     {.name = "SwitchAlone", .line = "/x", .applicationName = true, .uninstall = true},
+    // Not registered (tests/CMakeLists.txt): Wine gives a program started with an empty command
+    // line its quoted path instead, so the empty line cannot reach a program here. The unit table
+    // of the switch covers it.
     {.name = "Empty", .line = "", .applicationName = true, .uninstall = false},
 };
 
@@ -54,9 +57,9 @@ std::string CommandLine(const Kit& kit, const std::string& line) {
 
 class CommandLineMode : public ::testing::TestWithParam<LaunchCase> {};
 
+// The command line is read the same way on both Windows: registered once, for 64-bit Windows.
 TEST_P(CommandLineMode, PicksTheLayout) {
-    if (!OnWow64())
-        GTEST_SKIP() << "run once, on 64-bit Windows";
+    ASSERT_TRUE(OnWow64()) << "run once, on 64-bit Windows";
     const LaunchCase& c = GetParam();
 
     // The launch itself passes the line byte for byte: a program of the same name in a folder of
@@ -69,12 +72,7 @@ TEST_P(CommandLineMode, PicksTheLayout) {
         Process probe(c.applicationName ? probeKit.ExePath() : "", line, probeKit.Folder());
         ASSERT_TRUE(probe.Started());
         ASSERT_TRUE(probe.WaitForExit());
-        const std::string received = probeKit.Read("command-line.txt");
-        // Wine gives a program started with an empty command line its quoted path instead, so the
-        // empty line cannot reach a program here; the unit test of the switch covers it.
-        if (line.empty() && received == "\"" + probeKit.ExePath() + "\"")
-            GTEST_SKIP() << "Wine does not pass an empty command line";
-        ASSERT_EQ(line, received) << "the launch changed the command line";
+        ASSERT_EQ(line, probeKit.Read("command-line.txt")) << "the launch changed the command line";
     }
 
     Kit kit(c.exeName);

@@ -99,9 +99,9 @@ void ExpectDialogFrame(HWND dialog) {
 
 using Rows = std::vector<std::string>;
 
+// Each of the two install layouts is registered only for the prefix of its Windows.
 TEST(Layout, InstallModeOn64BitWindows) {
-    if (!OnWow64())
-        GTEST_SKIP() << "64-bit Windows only";
+    ASSERT_TRUE(OnWow64()) << "64-bit Windows only";
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     // Hosts as a typical machine has them, so that both lists show what they are for.
@@ -128,8 +128,7 @@ TEST(Layout, InstallModeOn64BitWindows) {
 }
 
 TEST(Layout, InstallModeOn32BitWindows) {
-    if (OnWow64())
-        GTEST_SKIP() << "32-bit Windows only";
+    ASSERT_FALSE(OnWow64()) << "32-bit Windows only";
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     HostRegistry registry;

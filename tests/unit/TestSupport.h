@@ -10,13 +10,11 @@
 
 #include "framework/String.h"
 
-// Double-byte cases need the process to run in code page 932 (Wine takes it from LC_ALL);
-// elsewhere they are skipped, and the code-page run of the tests checks that it got 932.
-#define REQUIRE_DOUBLE_BYTE_CODE_PAGE()                                                                  \
-    do {                                                                                                 \
-        if (GetACP() != 932)                                                                             \
-            GTEST_SKIP() << "needs code page 932 (LC_ALL=ja_JP.UTF-8)";                                  \
-    } while (0)
+// Double-byte cases are registered for the run in code page 932 only (tests/CMakeLists.txt; Wine
+// takes the code page from LC_ALL). Run anywhere else they would fail for the wrong reason, so
+// they say so first.
+#define ASSERT_DOUBLE_BYTE_CODE_PAGE()                                                                   \
+    ASSERT_EQ(932u, GetACP()) << "double-byte cases run in code page 932 (LC_ALL=ja_JP.UTF-8)"
 
 namespace qvtest {
 

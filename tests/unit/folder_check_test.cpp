@@ -37,7 +37,7 @@ TEST(FolderName, Table) {
 }
 
 TEST(FolderName, DoubleByteTrailBytesAreNotSeparators) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     // Trail bytes 0x5C and 0x7C equal a backslash and a vertical bar.
     EXPECT_TRUE(IsValidFolderName("\x95\x5C"));
     EXPECT_TRUE(IsValidFolderName("a\x83\x7C"));

@@ -137,7 +137,7 @@ TEST(HostDiscovery, RegistrationsAndTheListsTheyGive) {
 // Values and version names in code page 932 reach the lists byte for byte, trail bytes equal to
 // a backslash included; a double-byte "Directory1" path passes the existence test.
 TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
     const std::string soft = "\x83\x5C\x83\x74\x83\x67";                            // katakana "software"
     const std::string plugins = "C:\\\x83\x76\x83\x89\x83\x4F\x83\x43\x83\x93\\\x95\x5C"; // ends in a 0x5C trail byte

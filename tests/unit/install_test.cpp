@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(InstallOverEarlierLog, InstallTable, ::testing::ValuesI
 class InstallDoubleByteTable : public ::testing::TestWithParam<InstallCase> {};
 
 TEST_P(InstallDoubleByteTable, WritesTheLog) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     RunCase(GetParam());
 }
 

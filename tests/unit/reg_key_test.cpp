@@ -250,7 +250,7 @@ TEST_F(RegKey, CloseKeyAndDestructorReleaseTheHandle) {
 
 // The 200-byte bound counts bytes: 99 double-byte characters and one more byte fit, 100 do not.
 TEST_F(RegKey, DoubleByteValuesAreBoundedInBytes) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     std::string fits;
     for (int i = 0; i < 99; ++i)
         fits += "\x95\x5C";

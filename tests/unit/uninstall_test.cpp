@@ -435,7 +435,7 @@ TEST(RemovablePath, Table) {
 }
 
 TEST(RemovablePath, DoubleByteTrailBytesAreNotSeparators) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     // 0x95 0x5C is one character whose second byte is no backslash: the path does not end in one.
     EXPECT_TRUE(IsRemovablePath("C:\\p\\\x95\x5C"));
 }
