@@ -55,12 +55,6 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
-bool OnWow64() {
-    BOOL wow64 = FALSE;
-    IsWow64Process(GetCurrentProcess(), &wow64);
-    return wow64 != FALSE;
-}
-
 std::string WindowsPathOf(const std::string& linuxPath) {
     std::string path = "Z:" + linuxPath;
     for (char& c : path)

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/System.h"
 #include "tests/support/TempFolder.h"
 
 namespace e2e {
@@ -34,7 +35,7 @@ template <class Condition> bool WaitUntil(Condition condition, DWORD timeoutMs =
 
 std::string Env(const char* name);
 // True when this 32-bit test process runs on 64-bit Windows.
-bool OnWow64();
+using qvtest::OnWow64;
 // "/a/b" as Wine sees it from Windows: "Z:\a\b".
 std::string WindowsPathOf(const std::string& linuxPath);
 // Folder of the running test program, without the trailing backslash.

@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
 #include "tests/support/Registry.h"
+#include "tests/support/System.h"
 
 #include <commctrl.h>
 
@@ -353,15 +354,6 @@ TEST(Chooser, MissingFolderIsCreatedOnlyAfterYes) {
     EXPECT_EQ(typed, EditText(run, IDC_EXTRA32));
 }
 
-// The root of a drive letter that nothing is mapped to.
-std::string MissingDriveRoot() {
-    const DWORD drives = GetLogicalDrives();
-    for (char letter = 'Y'; letter > 'D'; --letter)
-        if (!(drives & (1u << (letter - 'A'))))
-            return std::string(1, letter) + ":\\";
-    return "";
-}
-
 // A refused path: the answer to the creation question when one comes, and the warning after it.
 struct Refusal {
     std::string typed;
@@ -380,7 +372,7 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
     const std::string overlong = kit.Path(std::string(300, 'L'));
     const std::string just260 = kit.Path(std::string(260 - kit.Folder().size() - 1, 'M'));
     ASSERT_EQ(260u, just260.size());
-    const std::string missingDrive = MissingDriveRoot();
+    const std::string missingDrive = qvtest::MissingDriveRoot();
     ASSERT_FALSE(missingDrive.empty());
     const std::vector<Refusal> refusals = {
         {.typed = kit.Path("Alpha\\"), .shown = kit.Path("Alpha\\"), .warning = Invalid},

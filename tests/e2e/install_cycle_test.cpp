@@ -14,7 +14,7 @@
 #include "tests/e2e/InstallFixture.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/HeldFile.h"
-#include "tests/support/SystemError.h"
+#include "tests/support/System.h"
 
 namespace {
 

@@ -24,6 +24,14 @@ LONG CreateKey(HKEY root, REGSAM view, const std::string& path) {
     return WriteValue(root, view, path, nullptr, 0, nullptr, 0);
 }
 
+bool KeyExists(HKEY root, REGSAM view, const std::string& path) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
 void DeleteTree(HKEY root, REGSAM view, const std::string& path) {
     HKEY key = nullptr;
     if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS | view, &key) != ERROR_SUCCESS)

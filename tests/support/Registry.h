@@ -16,6 +16,7 @@ LONG WriteValue(HKEY root, REGSAM view, const std::string& path, const char* nam
 LONG WriteString(HKEY root, REGSAM view, const std::string& path, const char* name, const std::string& text,
                  DWORD type = REG_SZ);
 LONG CreateKey(HKEY root, REGSAM view, const std::string& path);
+bool KeyExists(HKEY root, REGSAM view, const std::string& path);
 // Removes the key with everything below it; a missing key is fine.
 void DeleteTree(HKEY root, REGSAM view, const std::string& path);
 // The handle value the next open gets: Wine hands out the lowest free slot, so a key left open

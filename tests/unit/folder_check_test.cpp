@@ -7,6 +7,7 @@
 
 #include "folders/FolderCheck.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/System.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -53,15 +54,6 @@ void MakeFile(const std::string& path) {
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
     ::CloseHandle(file);
-}
-
-// A drive letter that the system does not map.
-std::string MissingDriveRoot() {
-    DWORD drives = ::GetLogicalDrives();
-    for (char letter = 'Y'; letter > 'D'; --letter)
-        if (!(drives & (1u << (letter - 'A'))))
-            return std::string(1, letter) + ":\\";
-    return std::string();
 }
 
 struct PathCase {
@@ -111,7 +103,7 @@ TEST_F(CheckOrCreate, FormOfThePath) {
 }
 
 TEST_F(CheckOrCreate, MissingDriveRootPassesTheFormButCannotBeCreated) {
-    std::string root = MissingDriveRoot();
+    std::string root = qvtest::MissingDriveRoot();
     ASSERT_FALSE(root.empty());
     EXPECT_EQ(0, CheckOrCreateFolder(root.c_str(), true));
     EXPECT_EQ(2, CheckOrCreateFolder(root.c_str(), false));
@@ -188,22 +180,9 @@ TEST_F(CheckOrCreate, PathsOfUpTo259Characters) {
     RunTable({{.path = tooLong, .check = 1, .create = 1, .absentAfter = {outerX.c_str(), outer.c_str()}}});
 }
 
-// Changes the current directory for one test and puts it back.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const std::string& folder) {
-        ::GetCurrentDirectoryA(MAX_PATH, m_saved);
-        ::SetCurrentDirectoryA(folder.c_str());
-    }
-    ~CurrentDirectory() { ::SetCurrentDirectoryA(m_saved); }
-
-private:
-    char m_saved[MAX_PATH] = "";
-};
-
 TEST_F(CheckOrCreate, OneOrTwoCharactersAreAcceptedOnlyWhenTheyExist) {
     ASSERT_TRUE(::CreateDirectoryA(At("@\\e").c_str(), nullptr));
-    CurrentDirectory inRoot(m_root.path());
+    qvtest::CurrentFolder inRoot(m_root.path());
     RunTable({
         {.path = "\\", .check = 0, .create = 0},
         {.path = "e\\", .check = 0, .create = 0},

@@ -8,6 +8,7 @@
 #include "discovery/HostDiscovery.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/Registry.h"
+#include "tests/support/System.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WineHost.h"
 
@@ -25,11 +26,6 @@ std::string NewFile(const std::string& path) {
     return path;
 }
 
-bool IsWow64() {
-    BOOL wow64 = FALSE;
-    return ::IsWow64Process(::GetCurrentProcess(), &wow64) && wow64;
-}
-
 // Both scans, each run twice into a list that held something before: every call rebuilds.
 void ExpectScans(const std::vector<std::string>& expected32, const std::vector<std::string>& expected64) {
     CStringArray list32 = ListOf({"stale"});
@@ -44,7 +40,7 @@ void ExpectScans(const std::vector<std::string>& expected32, const std::vector<s
 }
 
 TEST(HostDiscovery, WorkedExampleInBothViews) {
-    ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
+    ASSERT_TRUE(OnWow64()) << "needs the 64-bit prefix";
     HostRegistry registry;
     TempFolder drive("qv-drive-e-");
     std::string filters = NewFolder(drive / "Filters");
@@ -62,7 +58,7 @@ TEST(HostDiscovery, WorkedExampleInBothViews) {
 }
 
 TEST(HostDiscovery, RegistrationsAndTheListsTheyGive) {
-    ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
+    ASSERT_TRUE(OnWow64()) << "needs the 64-bit prefix";
     TempFolder temp("qv-discovery-");
     const std::string existingFolder = NewFolder(temp / "Filters");
     const std::string existingFile = NewFile(temp / "filter.8bf");
@@ -138,7 +134,7 @@ TEST(HostDiscovery, RegistrationsAndTheListsTheyGive) {
 // a backslash included; a double-byte "Directory1" path passes the existence test.
 TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
     ASSERT_DOUBLE_BYTE_CODE_PAGE();
-    ASSERT_TRUE(IsWow64()) << "needs the 64-bit prefix";
+    ASSERT_TRUE(OnWow64()) << "needs the 64-bit prefix";
     const std::string soft = "\x83\x5C\x83\x74\x83\x67";                            // katakana "software"
     const std::string plugins = "C:\\\x83\x76\x83\x89\x83\x4F\x83\x43\x83\x93\\\x95\x5C"; // ends in a 0x5C trail byte
     const std::string plugins64 = plugins + "64";

@@ -14,7 +14,7 @@
 #include "install/PathOps.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/HeldFile.h"
-#include "tests/support/SystemError.h"
+#include "tests/support/System.h"
 #include "tests/support/TableText.h"
 #include "tests/support/TempFolder.h"
 

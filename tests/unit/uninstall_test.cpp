@@ -12,7 +12,7 @@
 #include "install/Uninstall.h"
 #include "tests/support/FileTree.h"
 #include "tests/support/HeldFile.h"
-#include "tests/support/SystemError.h"
+#include "tests/support/System.h"
 #include "tests/support/TableText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WineHost.h"
@@ -79,20 +79,6 @@ public:
 private:
     std::string m_path;
     bool m_ready = false;
-};
-
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder) {
-        char saved[MAX_PATH];
-        ::GetCurrentDirectoryA(MAX_PATH, saved);
-        m_saved = saved;
-        ::SetCurrentDirectoryA(folder.c_str());
-    }
-    ~CurrentFolder() { ::SetCurrentDirectoryA(m_saved.c_str()); }
-
-private:
-    std::string m_saved;
 };
 
 void PrintTo(const UninstallCase& c, std::ostream* os) { *os << c.name; }
