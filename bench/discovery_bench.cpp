@@ -12,6 +12,7 @@
 
 #include "bench/BenchClock.h"
 #include "discovery/HostDiscovery.h"
+#include "tests/support/Registry.h"
 
 namespace {
 
@@ -117,36 +118,16 @@ std::string ProgramUnderTest() {
     return path;
 }
 
-bool AdobeKeyExists(REGSAM view) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Adobe", 0, KEY_READ | view, &key) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(key);
-    return true;
-}
+const char kAdobeKey[] = "Software\\Adobe";
 
 bool RegisterVersions(REGSAM view) {
     for (int i = 0; i < kVersions; ++i) {
-        std::string path = "Software\\Adobe\\Photoshop\\" + std::to_string(i) + ".0\\PluginPath";
+        std::string path = std::string(kAdobeKey) + "\\Photoshop\\" + std::to_string(i) + ".0\\PluginPath";
         std::string folder = "C:\\Bench\\Photoshop " + std::to_string(i) + "\\Plug-ins";
-        HKEY key = nullptr;
-        if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
-                              nullptr) != ERROR_SUCCESS)
+        if (qvtest::WriteString(HKEY_LOCAL_MACHINE, view, path, "", folder) != ERROR_SUCCESS)
             return false;
-        ::RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                         static_cast<DWORD>(folder.size() + 1));
-        ::RegCloseKey(key);
     }
     return true;
-}
-
-void RemoveAdobeKey(REGSAM view) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Adobe", 0, KEY_ALL_ACCESS | view, &key) != ERROR_SUCCESS)
-        return;
-    ::RegDeleteTreeA(key, nullptr);
-    ::RegCloseKey(key);
-    ::RegDeleteKeyExA(HKEY_LOCAL_MACHINE, "Software\\Adobe", view, 0);
 }
 
 void BenchDedupe() {
@@ -175,7 +156,7 @@ void BenchScans() {
                 "this prefix, then removes them\n",
                 kVersions);
     for (REGSAM view : kViews) {
-        if (AdobeKeyExists(view)) {
+        if (qvtest::KeyExists(HKEY_LOCAL_MACHINE, view, kAdobeKey)) {
             std::printf("scan: skipped, HKLM\\Software\\Adobe exists already in the %s view; run this in a "
                         "throwaway prefix\n",
                         view == KEY_WOW64_32KEY ? "32-bit" : "64-bit");
@@ -220,7 +201,7 @@ void BenchScans() {
         std::printf("scan: could not write the fixture keys\n");
     }
     for (REGSAM view : kViews)
-        RemoveAdobeKey(view);
+        qvtest::DeleteTree(HKEY_LOCAL_MACHINE, view, kAdobeKey);
     std::printf("scan: fixture keys removed\n");
 }
 

@@ -13,6 +13,7 @@
 #include "install/Install.h"
 #include "install/Uninstall.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,15 +26,7 @@ const int kUninstallFolders = 50;
 const int kRepeats = 1;
 
 using qvtest::RemoveTree;
-
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE;
-    return ::CloseHandle(file) && ok;
-}
+using qvtest::WriteWholeFile;
 
 struct Setup {
     std::string root, app, payload, log;
@@ -133,7 +126,7 @@ void BenchInstall(const Setup& s) {
     for (int i = 0; i < kPayloadFiles; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "\\filter%03d.8bf", i);
-        if (!WriteFileBytes(s.payload + name, bytes)) {
+        if (!WriteWholeFile(s.payload + name, bytes)) {
             std::printf("install: could not write the payload\n");
             return;
         }
@@ -194,7 +187,7 @@ void BenchUninstall(const Setup& s) {
         log += paths.back() + "\r\n";
     }
 
-    if (!MakeListedFiles(paths) || !WriteFileBytes(s.log, log)) {
+    if (!MakeListedFiles(paths) || !WriteWholeFile(s.log, log)) {
         std::printf("uninstall: could not make the listed files\n");
         return;
     }
@@ -224,14 +217,17 @@ void BenchUninstall(const Setup& s) {
 } // namespace
 
 int main() {
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
+    const qvtest::TempFolder root("qv-install-bench-");
     Setup s;
-    s.root = std::string(temp) + "qv-install-bench-" + std::to_string(::GetCurrentProcessId());
+    s.root = root.path();
+    if (s.root.empty()) {
+        std::printf("could not make a folder under the temporary folder\n");
+        return 0;
+    }
     s.app = s.root + "\\app";
     s.payload = s.app + "\\plugin32";
     s.log = s.app + "\\install.log";
-    for (const std::string& folder : {s.root, s.app, s.payload}) {
+    for (const std::string& folder : {s.app, s.payload}) {
         if (!::CreateDirectoryA(folder.c_str(), nullptr)) {
             std::printf("could not make %s\n", folder.c_str());
             return 0;
@@ -249,6 +245,5 @@ int main() {
     start = Now();
     BenchUninstall(s);
     std::printf("(uninstall part took %.0f s)\n", Now() - start);
-    RemoveTree(s.root);
     return 0;
 }

@@ -6,8 +6,17 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build-kit}
 [ -n "${QV_SKIP_SETUP:-}" ] || bash "$here/scripts/setup.sh"
-cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target Quorvane -- --no-print-directory >/dev/null
-(cd "$build" && cpack -G ZIP >/dev/null)
+# Quiet while all goes well; a failed build shows everything it printed.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! {
+  cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF &&
+    cmake --build "$build" -j2 --target Quorvane -- --no-print-directory &&
+    (cd "$build" && cpack -G ZIP)
+} >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "package: the build failed" >&2
+  exit 1
+fi
 ls "$build"/Quorvane-*.zip

@@ -4,7 +4,7 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
-#include "tests/unit/discovery_registry.h"
+#include "tests/support/Registry.h"
 
 namespace {
 
@@ -78,14 +78,6 @@ private:
     HANDLE m_event = nullptr;
 };
 
-bool KeyExists(HKEY root, const char* path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 // Stage 1: the program starts in the mode its command line asks for and shows the dialog of that
 // mode; in uninstall mode the list shows install.log.
 TEST(Acceptance, Stage1_StartsInTheModeOfItsCommandLine) {
@@ -110,7 +102,7 @@ TEST(Acceptance, Stage1_StartsInTheModeOfItsCommandLine) {
         EXPECT_EQ((Rows{"C:\\Hosts\\A\\filter.8bf", "C:\\Hosts\\B\\filter.8bf"}), ListOf(run.dialog, IDC_HOSTS32));
         CloseWithEscape(run);
     }    // The settings key is only named to the framework; nothing is ever stored under it.
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Local AppWizard-Generated Applications"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, 0, "Software\\Local AppWizard-Generated Applications"));
 }
 
 // Stage 2: registry keys are read in the view that is asked for. On 64-bit Windows a folder

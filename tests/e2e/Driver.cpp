@@ -2,7 +2,6 @@
 #include "tests/e2e/Driver.h"
 #include "tests/support/FileTree.h"
 
-#include <atomic>
 #include <cstdlib>
 
 namespace e2e {
@@ -38,8 +37,6 @@ template <class Visit> void ForEachEntry(const std::string& folder, Visit visit)
     } while (FindNextFileA(find.Get(), &data));
 }
 
-using qvtest::RemoveTree;
-
 void SnapshotInto(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out) {
     ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -51,33 +48,11 @@ void SnapshotInto(const std::string& folder, const std::string& prefix, std::map
     });
 }
 
-std::string UniqueTempFolder() {
-    static std::atomic<int> counter{0};
-    char temp[MAX_PATH];
-    DWORD length = GetTempPathA(MAX_PATH, temp);
-    std::string base(temp, length);
-    if (!base.empty() && base.back() == '\\')
-        base.pop_back();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string folder = base + "\\qv-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(GetTickCount()) + "-" + std::to_string(counter++);
-        if (CreateDirectoryA(folder.c_str(), nullptr))
-            return folder;
-    }
-    return "";
-}
-
 } // namespace
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-bool OnWow64() {
-    BOOL wow64 = FALSE;
-    IsWow64Process(GetCurrentProcess(), &wow64);
-    return wow64 != FALSE;
 }
 
 std::string WindowsPathOf(const std::string& linuxPath) {
@@ -104,8 +79,6 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 std::map<std::string, std::string> FilesIn(const std::string& folder, std::vector<std::string>* order) {
     std::map<std::string, std::string> files;
     ForEachEntry(folder, [&](const std::string& name, const WIN32_FIND_DATAA& data) {
@@ -131,14 +104,9 @@ std::map<std::string, ULONGLONG> FileSizesIn(const std::string& folder) {
     return sizes;
 }
 
-Kit::Kit(const std::string& exeName) : m_folder(UniqueTempFolder()), m_exeName(exeName) {
+Kit::Kit(const std::string& exeName) : m_exeName(exeName) {
     std::string source = Env("QV_EXE");
-    m_ready = !m_folder.empty() && !source.empty() && Copy(WindowsPathOf(source), exeName);
-}
-
-Kit::~Kit() {
-    if (!m_folder.empty())
-        RemoveTree(m_folder);
+    m_ready = !Folder().empty() && !source.empty() && Copy(WindowsPathOf(source), exeName);
 }
 
 bool Kit::Write(const std::string& relative, const std::string& bytes) const {
@@ -158,9 +126,11 @@ bool Kit::Copy(const std::string& from, const std::string& relative) const {
     return CopyFileA(from.c_str(), Path(relative).c_str(), FALSE) != FALSE;
 }
 
+bool Kit::Exists(const std::string& relative) const { return qvtest::Exists(Path(relative)); }
+
 std::map<std::string, std::string> Kit::Snapshot() const {
     std::map<std::string, std::string> entries;
-    SnapshotInto(m_folder, "", entries);
+    SnapshotInto(Folder(), "", entries);
     return entries;
 }
 

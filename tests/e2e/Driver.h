@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/System.h"
+#include "tests/support/TempFolder.h"
+
 namespace e2e {
 
 // Bound for every wait on the program; generous because Wine may run under emulation on a busy
@@ -32,13 +35,12 @@ template <class Condition> bool WaitUntil(Condition condition, DWORD timeoutMs =
 
 std::string Env(const char* name);
 // True when this 32-bit test process runs on 64-bit Windows.
-bool OnWow64();
+using qvtest::OnWow64;
 // "/a/b" as Wine sees it from Windows: "Z:\a\b".
 std::string WindowsPathOf(const std::string& linuxPath);
 // Folder of the running test program, without the trailing backslash.
 std::string TestProgramFolder();
 std::string ReadWholeFile(const std::string& path);
-bool FileExists(const std::string& path);
 // The files of a folder (sub-folders marked with a trailing backslash) with their content; order,
 // when given, receives the file names in the order the system's search yields them.
 std::map<std::string, std::string> FilesIn(const std::string& folder, std::vector<std::string>* order = nullptr);
@@ -51,29 +53,28 @@ std::map<std::string, ULONGLONG> FileSizesIn(const std::string& folder);
 class Kit {
 public:
     explicit Kit(const std::string& exeName = "Quorvane.exe");
-    ~Kit();
     Kit(const Kit&) = delete;
     Kit& operator=(const Kit&) = delete;
 
     bool Ready() const { return m_ready; }
-    const std::string& Folder() const { return m_folder; }
+    const std::string& Folder() const { return m_folder.path(); }
     const std::string& ExeName() const { return m_exeName; }
     std::string ExePath() const { return Path(m_exeName); }
     // The display name that captions the program's message boxes.
     std::string DisplayName() const { return m_exeName.substr(0, m_exeName.rfind('.')); }
-    std::string Path(const std::string& relative) const { return m_folder + "\\" + relative; }
+    std::string Path(const std::string& relative) const { return m_folder / relative; }
 
     // Writes the bytes exactly, creating the folders on the way.
     bool Write(const std::string& relative, const std::string& bytes) const;
     bool MakeFolder(const std::string& relative) const;
     bool Copy(const std::string& from, const std::string& relative) const;
-    bool Exists(const std::string& relative) const { return FileExists(Path(relative)); }
+    bool Exists(const std::string& relative) const;
     std::string Read(const std::string& relative) const { return ReadWholeFile(Path(relative)); }
     // Every file and folder below the kit (folders end in a backslash) with its content.
     std::map<std::string, std::string> Snapshot() const;
 
 private:
-    std::string m_folder;
+    qvtest::TempFolder m_folder{"qv-e2e-"};
     std::string m_exeName;
     bool m_ready = false;
 };

@@ -11,7 +11,7 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
-#include "tests/unit/discovery_registry.h"
+#include "tests/support/Registry.h"
 
 namespace e2e {
 
@@ -20,39 +20,6 @@ using Files = std::map<std::string, std::string>;
 
 inline const Files kPayload32 = {{"alpha.8bf", "alpha, 32-bit"}, {"beta.8bf", "beta, 32-bit"}};
 inline const Files kPayload64 = {{"gamma64.8bf", "gamma, 64-bit"}};
-
-// The system's reason for an error, as the program words it in its boxes.
-inline std::string Reason(DWORD error) {
-    char* text = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason(text ? text : "", length);
-    if (text)
-        LocalFree(text);
-    while (!reason.empty() && std::string(" \t\r\n").find(reason.back()) != std::string::npos)
-        reason.pop_back();
-    return reason;
-}
-
-// A file held open with no sharing by this process, as another program holds a file it uses.
-class Holder {
-public:
-    explicit Holder(const std::string& path)
-        : m_file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~Holder() { Release(); }
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    bool Held() const { return m_file != INVALID_HANDLE_VALUE; }
-    void Release() {
-        if (m_file != INVALID_HANDLE_VALUE)
-            CloseHandle(m_file);
-        m_file = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE m_file;
-};
 
 // The rows as install.log holds them.
 inline std::string Lines(const Rows& rows) {

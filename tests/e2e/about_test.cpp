@@ -13,18 +13,18 @@ enum class Closer { OkButton, Escape, CloseBox };
 
 struct AboutCase {
     const char* name;
-    const char* arguments;
-    WPARAM command;
+    const char* arguments = ""; // after the program's quoted path
+    WPARAM command;             // the system command that opens the box
     Closer closer;
 };
 
 const AboutCase kCases[] = {
-    {"Command16ClosedByOk", "", 16, Closer::OkButton},
-    {"Command31ClosedByEscape", "", 31, Closer::Escape},
-    {"Command16ClosedByEscape", "", 16, Closer::Escape},
-    {"Command23ClosedByOk", "", 23, Closer::OkButton},
-    {"Command31ClosedByOk", "", 31, Closer::OkButton},
-    {"UninstallModeCommand16ClosedByCloseBox", " /x", 16, Closer::CloseBox},
+    {.name = "Command16ClosedByOk", .command = 16, .closer = Closer::OkButton},
+    {.name = "Command31ClosedByEscape", .command = 31, .closer = Closer::Escape},
+    {.name = "Command16ClosedByEscape", .command = 16, .closer = Closer::Escape},
+    {.name = "Command23ClosedByOk", .command = 23, .closer = Closer::OkButton},
+    {.name = "Command31ClosedByOk", .command = 31, .closer = Closer::OkButton},
+    {.name = "UninstallModeCommand16ClosedByCloseBox", .arguments = " /x", .command = 16, .closer = Closer::CloseBox},
 };
 
 // What the user sees of a dialog: its controls' texts, states and places, and its own frame.

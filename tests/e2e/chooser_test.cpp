@@ -9,7 +9,8 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
-#include "tests/unit/discovery_registry.h"
+#include "tests/support/Registry.h"
+#include "tests/support/System.h"
 
 #include <commctrl.h>
 
@@ -25,10 +26,20 @@ const int kTreeId = 14145;
 // The controls that one "..." button feeds, and those of the other button.
 struct Column {
     int button, list, edit, otherList, otherEdit;
-    const char* title;
+    const char* title; // the chooser's title line
 };
-const Column k32 = {IDC_BROWSE32, IDC_HOSTS32, IDC_EXTRA32, IDC_HOSTS64, IDC_EXTRA64, "Plug-in folder"};
-const Column k64 = {IDC_BROWSE64, IDC_HOSTS64, IDC_EXTRA64, IDC_HOSTS32, IDC_EXTRA32, "64-bit Plug-in folder"};
+const Column k32 = {.button = IDC_BROWSE32,
+                    .list = IDC_HOSTS32,
+                    .edit = IDC_EXTRA32,
+                    .otherList = IDC_HOSTS64,
+                    .otherEdit = IDC_EXTRA64,
+                    .title = "Plug-in folder"};
+const Column k64 = {.button = IDC_BROWSE64,
+                    .list = IDC_HOSTS64,
+                    .edit = IDC_EXTRA64,
+                    .otherList = IDC_HOSTS32,
+                    .otherEdit = IDC_EXTRA32,
+                    .title = "64-bit Plug-in folder"};
 
 std::string Question(const std::string& path) {
     return "The folder:\n\n" + path + "\n\ndoes not exist. Do you want the folder to be created?";
@@ -267,14 +278,16 @@ void RunSteps(const Column& column) {
     ASSERT_TRUE(kit.Write("file.txt", "not a folder"));
     // A drive root and an existing file are accepted without a question, like an existing folder.
     const std::vector<Step> steps = {
-        {"@\\Alpha", IDCANCEL, {}, ""},
-        {"@\\Alpha", IDOK, {"@\\Alpha"}, "@\\Alpha"},
-        {"@\\Beta", IDOK, {"@\\Alpha", "@\\Beta"}, "@\\Beta"},
-        {"@\\Alpha", IDOK, {"@\\Alpha", "@\\Beta"}, "@\\Alpha"},
-        {"@\\ALPHA", IDOK, {"@\\Alpha", "@\\Beta", "@\\ALPHA"}, "@\\ALPHA"},
-        {"C:\\", IDOK, {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\"}, "C:\\"},
-        {"@\\file.txt", IDOK, {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"}, "@\\file.txt"},
-        {"@\\Gamma", IDCANCEL, {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"}, "@\\file.txt"},
+        {.typed = "@\\Alpha", .button = IDCANCEL, .rows = {}, .shown = ""},
+        {.typed = "@\\Alpha", .button = IDOK, .rows = {"@\\Alpha"}, .shown = "@\\Alpha"},
+        {.typed = "@\\Beta", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta"}, .shown = "@\\Beta"},
+        {.typed = "@\\Alpha", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta"}, .shown = "@\\Alpha"},
+        {.typed = "@\\ALPHA", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA"}, .shown = "@\\ALPHA"},
+        {.typed = "C:\\", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\"}, .shown = "C:\\"},
+        {.typed = "@\\file.txt", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"},
+         .shown = "@\\file.txt"},
+        {.typed = "@\\Gamma", .button = IDCANCEL, .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"},
+         .shown = "@\\file.txt"},
     };
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
@@ -298,9 +311,10 @@ void RunSteps(const Column& column) {
 
 TEST(Chooser, TypedPathsAreAddedToThe32BitList) { RunSteps(k32); }
 
+// Registered for 64-bit Windows only: on 32-bit Windows the 64-bit button is disabled (the 64-bit
+// button's own test checks that).
 TEST(Chooser, TypedPathsAreAddedToThe64BitList) {
-    if (!OnWow64())
-        GTEST_SKIP() << "the 64-bit button is disabled on 32-bit Windows";
+    ASSERT_TRUE(OnWow64()) << "the 64-bit button is disabled on 32-bit Windows";
     RunSteps(k64);
 }
 
@@ -340,20 +354,11 @@ TEST(Chooser, MissingFolderIsCreatedOnlyAfterYes) {
     EXPECT_EQ(typed, EditText(run, IDC_EXTRA32));
 }
 
-// The root of a drive letter that nothing is mapped to.
-std::string MissingDriveRoot() {
-    const DWORD drives = GetLogicalDrives();
-    for (char letter = 'Y'; letter > 'D'; --letter)
-        if (!(drives & (1u << (letter - 'A'))))
-            return std::string(1, letter) + ":\\";
-    return "";
-}
-
 // A refused path: the answer to the creation question when one comes, and the warning after it.
 struct Refusal {
     std::string typed;
     std::string shown;                        // the path as the messages show it
-    int answer;                               // 0: no question comes
+    int answer = 0;                           // 0: no question comes
     std::string (*warning)(const std::string&); // nullptr: none, the answer ends it
 };
 
@@ -367,22 +372,23 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
     const std::string overlong = kit.Path(std::string(300, 'L'));
     const std::string just260 = kit.Path(std::string(260 - kit.Folder().size() - 1, 'M'));
     ASSERT_EQ(260u, just260.size());
-    const std::string missingDrive = MissingDriveRoot();
+    const std::string missingDrive = qvtest::MissingDriveRoot();
     ASSERT_FALSE(missingDrive.empty());
     const std::vector<Refusal> refusals = {
-        {kit.Path("Alpha\\"), kit.Path("Alpha\\"), 0, Invalid},
-        {kit.Path("Alpha\\\\x"), kit.Path("Alpha\\\\x"), 0, Invalid},
-        {kit.Path(" lead"), kit.Path(" lead"), 0, Invalid},
-        {kit.Path("dot."), kit.Path("dot."), 0, Invalid},
-        {kit.Path("a/b"), kit.Path("a/b"), 0, Invalid},
-        {"C:/Windows", "C:/Windows", 0, Invalid},
-        {"Temp", "Temp", 0, Invalid},
-        {kit.Path("tab\t"), kit.Path("tab\t"), 0, Invalid},
-        {missingDrive, missingDrive, IDYES, NotCreatable},
-        {"\\\\nosuchserver\\share\\x", "\\\\nosuchserver\\share\\x", IDYES, NotCreatable},
-        {kit.Path("new\\level"), kit.Path("new\\level"), IDNO, nullptr},
-        {overlong, overlong, 0, Invalid},
-        {just260, just260, 0, Invalid},
+        {.typed = kit.Path("Alpha\\"), .shown = kit.Path("Alpha\\"), .warning = Invalid},
+        {.typed = kit.Path("Alpha\\\\x"), .shown = kit.Path("Alpha\\\\x"), .warning = Invalid},
+        {.typed = kit.Path(" lead"), .shown = kit.Path(" lead"), .warning = Invalid},
+        {.typed = kit.Path("dot."), .shown = kit.Path("dot."), .warning = Invalid},
+        {.typed = kit.Path("a/b"), .shown = kit.Path("a/b"), .warning = Invalid},
+        {.typed = "C:/Windows", .shown = "C:/Windows", .warning = Invalid},
+        {.typed = "Temp", .shown = "Temp", .warning = Invalid},
+        {.typed = kit.Path("tab\t"), .shown = kit.Path("tab\t"), .warning = Invalid},
+        {.typed = missingDrive, .shown = missingDrive, .answer = IDYES, .warning = NotCreatable},
+        {.typed = "\\\\nosuchserver\\share\\x", .shown = "\\\\nosuchserver\\share\\x", .answer = IDYES,
+         .warning = NotCreatable},
+        {.typed = kit.Path("new\\level"), .shown = kit.Path("new\\level"), .answer = IDNO, .warning = nullptr},
+        {.typed = overlong, .shown = overlong, .warning = Invalid},
+        {.typed = just260, .shown = just260, .warning = Invalid},
     };
     const auto before = kit.Snapshot();
     Session run(kit);

@@ -10,33 +10,36 @@ using namespace e2e;
 
 struct LaunchCase {
     const char* name;
-    const char* exeName;
+    const char* exeName = "Quorvane.exe";
     // "P" stands for the program's path in double quotes and "U" for it without quotes, each
     // only at the start; the rest is passed as it stands.
     const char* line;
-    bool applicationName; // pass the program's path separately, for lines that do not hold it
-    bool uninstall;
+    bool applicationName = false; // pass the program's path separately, for lines that do not hold it
+    bool uninstall = false;
 };
 
 const LaunchCase kCases[] = {
-    {"QuotedPath", "Quorvane.exe", "P", false, false},
-    {"UnquotedPath", "Quorvane.exe", "U", false, false},
-    {"UnquotedPathInCapitals", "QUORVANE.EXE", "U", false, false},
-    {"QuotedPathBlankSwitch", "Quorvane.exe", "P /x", false, true},
-    {"CapitalSwitch", "Quorvane.exe", "P /X", false, true},
-    {"UnquotedPathBlankSwitch", "Quorvane.exe", "U /x", false, true},
-    {"QuotedSwitch", "Quorvane.exe", "P \"/x\"", false, true},
-    {"SwitchDirectlyAfterPath", "Quorvane.exe", "P/x", false, true},
-    {"TabBeforeSwitch", "Quorvane.exe", "P\t/x", false, true},
-    {"OneBlankAfterSwitch", "Quorvane.exe", "P /x ", false, true},
-    {"TwoBlanksAfterSwitch", "Quorvane.exe", "P /x  ", false, false},
-    {"DashSwitch", "Quorvane.exe", "P -x", false, false},
-    {"OtherSwitchFirst", "Quorvane.exe", "P /u /x", false, true},
-    {"WordAfterSwitch", "Quorvane.exe", "P /x now", false, false},
-    {"SwitchWithoutSlash", "Quorvane.exe", "P x", false, false},
-    {"OtherExeArgument", "Quorvane.exe", "P setup.exe", false, false},
-    {"SwitchAlone", "Quorvane.exe", "/x", true, true},
-    {"Empty", "Quorvane.exe", "", true, false},
+    {.name = "QuotedPath", .line = "P", .uninstall = false},
+    {.name = "UnquotedPath", .line = "U", .uninstall = false},
+    {.name = "UnquotedPathInCapitals", .exeName = "QUORVANE.EXE", .line = "U", .uninstall = false},
+    {.name = "QuotedPathBlankSwitch", .line = "P /x", .uninstall = true},
+    {.name = "CapitalSwitch", .line = "P /X", .uninstall = true},
+    {.name = "UnquotedPathBlankSwitch", .line = "U /x", .uninstall = true},
+    {.name = "QuotedSwitch", .line = "P \"/x\"", .uninstall = true},
+    {.name = "SwitchDirectlyAfterPath", .line = "P/x", .uninstall = true},
+    {.name = "TabBeforeSwitch", .line = "P\t/x", .uninstall = true},
+    {.name = "OneBlankAfterSwitch", .line = "P /x ", .uninstall = true},
+    {.name = "TwoBlanksAfterSwitch", .line = "P /x  ", .uninstall = false},
+    {.name = "DashSwitch", .line = "P -x", .uninstall = false},
+    {.name = "OtherSwitchFirst", .line = "P /u /x", .uninstall = true},
+    {.name = "WordAfterSwitch", .line = "P /x now", .uninstall = false},
+    {.name = "SwitchWithoutSlash", .line = "P x", .uninstall = false},
+    {.name = "OtherExeArgument", .line = "P setup.exe", .uninstall = false},
+    {.name = "SwitchAlone", .line = "/x", .applicationName = true, .uninstall = true},
+    // Not registered (tests/CMakeLists.txt): Wine gives a program started with an empty command
+    // line its quoted path instead, so the empty line cannot reach a program here. The unit table
+    // of the switch covers it.
+    {.name = "Empty", .line = "", .applicationName = true, .uninstall = false},
 };
 
 // The probe program, which records the command line it was given, under the case's file name.
@@ -54,9 +57,9 @@ std::string CommandLine(const Kit& kit, const std::string& line) {
 
 class CommandLineMode : public ::testing::TestWithParam<LaunchCase> {};
 
+// The command line is read the same way on both Windows: registered once, for 64-bit Windows.
 TEST_P(CommandLineMode, PicksTheLayout) {
-    if (!OnWow64())
-        GTEST_SKIP() << "run once, on 64-bit Windows";
+    ASSERT_TRUE(OnWow64()) << "run once, on 64-bit Windows";
     const LaunchCase& c = GetParam();
 
     // The launch itself passes the line byte for byte: a program of the same name in a folder of
@@ -69,12 +72,7 @@ TEST_P(CommandLineMode, PicksTheLayout) {
         Process probe(c.applicationName ? probeKit.ExePath() : "", line, probeKit.Folder());
         ASSERT_TRUE(probe.Started());
         ASSERT_TRUE(probe.WaitForExit());
-        const std::string received = probeKit.Read("command-line.txt");
-        // Wine gives a program started with an empty command line its quoted path instead, so the
-        // empty line cannot reach a program here; the unit test of the switch covers it.
-        if (line.empty() && received == "\"" + probeKit.ExePath() + "\"")
-            GTEST_SKIP() << "Wine does not pass an empty command line";
-        ASSERT_EQ(line, received) << "the launch changed the command line";
+        ASSERT_EQ(line, probeKit.Read("command-line.txt")) << "the launch changed the command line";
     }
 
     Kit kit(c.exeName);

@@ -4,7 +4,9 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
-#include "tests/unit/discovery_registry.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/Registry.h"
+#include "tests/support/WineHost.h"
 
 namespace {
 
@@ -25,11 +27,11 @@ const ExampleCase kExamples[] = {
     {"FiltersFolderMissing", false, {"C:\\Shared\\Plug-ins", "D:\\PS12\\Plug-ins"}},
 };
 
+// Registered for 64-bit Windows only, the one that reads the 64-bit list.
 class WorkedExample : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(WorkedExample, FillsBothLists) {
-    if (!OnWow64())
-        GTEST_SKIP() << "the 64-bit list is read only on 64-bit Windows";
+    ASSERT_TRUE(OnWow64()) << "the 64-bit list is read only on 64-bit Windows";
     const ExampleCase& c = GetParam();
     Kit kit;
     ASSERT_TRUE(kit.Ready());
@@ -37,7 +39,7 @@ TEST_P(WorkedExample, FillsBothLists) {
         ASSERT_TRUE(kit.MakeFolder("Filters"));
     DriveMapping mapping('E', kit.Folder());
     ASSERT_TRUE(mapping.IsMapped()) << "E: could not be mapped to " << kit.Folder();
-    ASSERT_EQ(c.filtersExist, FileExists("E:\\Filters"));
+    ASSERT_EQ(c.filtersExist, Exists("E:\\Filters"));
 
     HostRegistry registry;
     ASSERT_EQ(ERROR_SUCCESS, registry.AddAll(WorkedExampleHosts()));
@@ -55,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Discovery, WorkedExample, ::testing::ValuesIn(kExamples
                          [](const ::testing::TestParamInfo<ExampleCase>& info) { return info.param.name; });
 
 // 32-bit Windows has one registry view: both registrations land in it and feed the upper list.
+// Registered for 32-bit Windows only.
 TEST(Discovery, LowerListStaysEmptyAndGreyedOn32BitWindows) {
-    if (OnWow64())
-        GTEST_SKIP() << "64-bit Windows fills the lower list";
+    ASSERT_FALSE(OnWow64()) << "64-bit Windows fills the lower list";
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     HostRegistry registry;

@@ -10,8 +10,8 @@ using namespace e2e;
 namespace {
 
 TEST(DoubleByte, UninstallListFindsTheLogInADoubleByteFolder) {
-    if (GetACP() != 932)
-        GTEST_SKIP() << "needs code page 932 (LC_ALL=ja_JP.UTF-8)";
+    // Registered for the run in code page 932 only.
+    ASSERT_EQ(932u, GetACP()) << "needs code page 932 (LC_ALL=ja_JP.UTF-8)";
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     // 0x95 0x5C is one character; a byte-wise search would cut the folder at its trail byte.

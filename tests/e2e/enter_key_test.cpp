@@ -29,7 +29,9 @@ struct EnterCase {
     Mode mode;
     int focus; // the control that holds the keyboard focus when Enter is pressed
     Outcome outcome;
-    bool needs64 = false; // the 64-bit column, disabled on 32-bit Windows
+    // The 64-bit column, disabled on 32-bit Windows (the layout's test checks that): these rows,
+    // whose names end in 64, are registered for 64-bit Windows only.
+    bool needs64 = false;
 };
 
 const EnterCase kCases[] = {
@@ -108,10 +110,8 @@ TEST_P(EnterKey, RunsOnlyTheFocusedButtonOrTheModesAction) {
 
     HWND control = GetDlgItem(run.dialog, c.focus);
     ASSERT_NE(nullptr, control);
-    if (c.needs64 && !OnWow64()) {
-        EXPECT_FALSE(IsWindowEnabled(control)) << "the 64-bit column is disabled on 32-bit Windows";
-        GTEST_SKIP() << "the control cannot take the focus on 32-bit Windows";
-    }
+    if (c.needs64)
+        ASSERT_TRUE(OnWow64()) << "the control cannot take the focus on 32-bit Windows";
     ASSERT_TRUE(FocusControl(run.dialog, control)) << "focus still on " << GetDlgCtrlID(FocusedWindow(run.dialog));
     // Read with the focus in place: a focused push button takes the default look, but the
     // dialog's default id stays the mode's action.

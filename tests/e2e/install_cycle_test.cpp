@@ -13,37 +13,20 @@
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InstallFixture.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/HeldFile.h"
+#include "tests/support/System.h"
 
 namespace {
 
 using namespace e2e;
+using qvtest::Holder;
+using qvtest::Reason;
 
-// Paths past the narrow calls' limit, through the wide calls in their extended form.
-std::wstring Long(const std::string& path) {
-    std::wstring wide(path.size(), L'\0');
-    wide.resize(static_cast<size_t>(
-        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], static_cast<int>(wide.size()))));
-    return L"\\\\?\\" + wide;
-}
-
-bool WriteLong(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE;
-    return CloseHandle(file) && ok;
-}
+// Paths past the narrow calls' limit go through the wide calls in their extended form.
+using qvtest::ExtendedPath;
 
 // The file's bytes, or "<missing>".
-std::string ReadLong(const std::string& path) {
-    HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string bytes = qvtest::ReadAll(file);
-    CloseHandle(file);
-    return bytes;
-}
+std::string ReadLong(const std::string& path) { return qvtest::ReadBytes(path).value_or("<missing>"); }
 
 // A program started through the wide call; killed on destruction if still running.
 class LongProcess {
@@ -232,21 +215,21 @@ TEST_F(InstallCycle, ProgramPathLongerThan256Characters) {
     while (deep.size() < folderLength) {
         size_t segment = std::min<size_t>(60, folderLength - deep.size() - 1);
         deep += "\\" + std::string(segment, 'd');
-        ASSERT_TRUE(CreateDirectoryW(Long(deep).c_str(), nullptr)) << deep.size();
+        ASSERT_TRUE(CreateDirectoryW(ExtendedPath(deep).c_str(), nullptr)) << deep.size();
     }
     struct Cleanup {
-        std::wstring first;
+        std::string first;
         ~Cleanup() { qvtest::RemoveTree(first); }
-    } cleanup{Long(m_kit.Folder() + "\\" + std::string(60, 'd'))};
+    } cleanup{m_kit.Folder() + "\\" + std::string(60, 'd')};
     const std::string exe = deep + "\\" + m_kit.ExeName();
     ASSERT_EQ(exeLength, exe.size());
-    ASSERT_TRUE(CopyFileW(Long(m_kit.ExePath()).c_str(), Long(exe).c_str(), FALSE));
-    ASSERT_TRUE(CreateDirectoryW(Long(deep + "\\plugin32").c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(ExtendedPath(m_kit.ExePath()).c_str(), ExtendedPath(exe).c_str(), FALSE));
+    ASSERT_TRUE(CreateDirectoryW(ExtendedPath(deep + "\\plugin32").c_str(), nullptr));
     for (const auto& [name, bytes] : kPayload32)
-        ASSERT_TRUE(WriteLong(deep + "\\plugin32\\" + name, bytes));
-    ASSERT_TRUE(CreateDirectoryW(Long(deep + "\\plugin64").c_str(), nullptr));
+        ASSERT_TRUE(qvtest::WriteWholeFile(deep + "\\plugin32\\" + name, bytes));
+    ASSERT_TRUE(CreateDirectoryW(ExtendedPath(deep + "\\plugin64").c_str(), nullptr));
     for (const auto& [name, bytes] : kPayload64)
-        ASSERT_TRUE(WriteLong(deep + "\\plugin64\\" + name, bytes));
+        ASSERT_TRUE(qvtest::WriteWholeFile(deep + "\\plugin64\\" + name, bytes));
     const Rows rows32 = Expected32(m_kit.Path("hosts\\pse32\\"));
     const Rows destinations = Destinations(rows32, Expected64());
     {

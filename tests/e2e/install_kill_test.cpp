@@ -17,7 +17,7 @@
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
 #include "tests/support/FileTree.h"
-#include "tests/unit/discovery_registry.h"
+#include "tests/support/Registry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
-#include "tests/unit/discovery_registry.h"
+#include "tests/support/Registry.h"
 
 namespace {
 
@@ -24,36 +24,33 @@ struct Row {
     State install64, install32, uninstall;
 };
 
-// {visible, enabled} pairs, to keep the table readable.
-#define SHOWN true, true
-#define GREYED true, false
-#define HIDDEN false, true
+constexpr State kShown = {.visible = true, .enabled = true};
+constexpr State kGreyed = {.visible = true, .enabled = false};
+constexpr State kHidden = {.visible = false, .enabled = true};
 // The other mode's action: hidden and disabled, so that no key reaches it.
-#define OFF false, false
+constexpr State kOff = {.visible = false, .enabled = false};
 
 const Row kLayouts[] = {
-    {IDOK, "Install", {SHOWN}, {SHOWN}, {OFF}},
-    {IDCANCEL, "Cancel", {SHOWN}, {SHOWN}, {SHOWN}},
-    {IDC_UNINSTALL, "Un-Install", {OFF}, {OFF}, {SHOWN}},
-    {IDC_HOSTS32, nullptr, {SHOWN}, {SHOWN}, {SHOWN}},
-    {IDC_EXTRA32, "", {SHOWN}, {SHOWN}, {HIDDEN}},
-    {IDC_BROWSE32, "...", {SHOWN}, {SHOWN}, {HIDDEN}},
-    {IDC_HOSTS64, nullptr, {SHOWN}, {GREYED}, {HIDDEN}},
-    {IDC_EXTRA64, "", {SHOWN}, {GREYED}, {HIDDEN}},
-    {IDC_BROWSE64, "...", {SHOWN}, {GREYED}, {HIDDEN}},
-    {IDC_EXTRA32_LABEL, "Additional path to Install 32-bit plug-in", {SHOWN}, {SHOWN}, {HIDDEN}},
-    {IDC_EXTRA64_LABEL, "Additional path to Install 64-bit plug-in", {SHOWN}, {GREYED}, {HIDDEN}},
-    {IDC_HOSTS32_LABEL, nullptr, {SHOWN}, {SHOWN}, {SHOWN}},
-    {IDC_HOSTS64_LABEL, "64-bit Plug-in Hosts", {SHOWN}, {GREYED}, {HIDDEN}},
-    {IDC_PICTURE32, nullptr, {SHOWN}, {SHOWN}, {HIDDEN}},
-    {IDC_PICTURE64, nullptr, {SHOWN}, {SHOWN}, {HIDDEN}},
-    {IDC_PICTURE_UNINSTALL, nullptr, {HIDDEN}, {HIDDEN}, {SHOWN}},
+    {.id = IDOK, .text = "Install", .install64 = kShown, .install32 = kShown, .uninstall = kOff},
+    {.id = IDCANCEL, .text = "Cancel", .install64 = kShown, .install32 = kShown, .uninstall = kShown},
+    {.id = IDC_UNINSTALL, .text = "Un-Install", .install64 = kOff, .install32 = kOff, .uninstall = kShown},
+    {.id = IDC_HOSTS32, .text = nullptr, .install64 = kShown, .install32 = kShown, .uninstall = kShown},
+    {.id = IDC_EXTRA32, .text = "", .install64 = kShown, .install32 = kShown, .uninstall = kHidden},
+    {.id = IDC_BROWSE32, .text = "...", .install64 = kShown, .install32 = kShown, .uninstall = kHidden},
+    {.id = IDC_HOSTS64, .text = nullptr, .install64 = kShown, .install32 = kGreyed, .uninstall = kHidden},
+    {.id = IDC_EXTRA64, .text = "", .install64 = kShown, .install32 = kGreyed, .uninstall = kHidden},
+    {.id = IDC_BROWSE64, .text = "...", .install64 = kShown, .install32 = kGreyed, .uninstall = kHidden},
+    {.id = IDC_EXTRA32_LABEL, .text = "Additional path to Install 32-bit plug-in", .install64 = kShown,
+     .install32 = kShown, .uninstall = kHidden},
+    {.id = IDC_EXTRA64_LABEL, .text = "Additional path to Install 64-bit plug-in", .install64 = kShown,
+     .install32 = kGreyed, .uninstall = kHidden},
+    {.id = IDC_HOSTS32_LABEL, .text = nullptr, .install64 = kShown, .install32 = kShown, .uninstall = kShown},
+    {.id = IDC_HOSTS64_LABEL, .text = "64-bit Plug-in Hosts", .install64 = kShown, .install32 = kGreyed,
+     .uninstall = kHidden},
+    {.id = IDC_PICTURE32, .text = nullptr, .install64 = kShown, .install32 = kShown, .uninstall = kHidden},
+    {.id = IDC_PICTURE64, .text = nullptr, .install64 = kShown, .install32 = kShown, .uninstall = kHidden},
+    {.id = IDC_PICTURE_UNINSTALL, .text = nullptr, .install64 = kHidden, .install32 = kHidden, .uninstall = kShown},
 };
-
-#undef SHOWN
-#undef GREYED
-#undef HIDDEN
-#undef OFF
 
 const char* LabelText(Layout layout) {
     return layout == Layout::Uninstall ? "Installed Files" : "32-bit Plug-in Hosts";
@@ -102,9 +99,9 @@ void ExpectDialogFrame(HWND dialog) {
 
 using Rows = std::vector<std::string>;
 
+// Each of the two install layouts is registered only for the prefix of its Windows.
 TEST(Layout, InstallModeOn64BitWindows) {
-    if (!OnWow64())
-        GTEST_SKIP() << "64-bit Windows only";
+    ASSERT_TRUE(OnWow64()) << "64-bit Windows only";
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     // Hosts as a typical machine has them, so that both lists show what they are for.
@@ -131,8 +128,7 @@ TEST(Layout, InstallModeOn64BitWindows) {
 }
 
 TEST(Layout, InstallModeOn32BitWindows) {
-    if (OnWow64())
-        GTEST_SKIP() << "32-bit Windows only";
+    ASSERT_FALSE(OnWow64()) << "32-bit Windows only";
     Kit kit;
     ASSERT_TRUE(kit.Ready());
     HostRegistry registry;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/Driver.h"
+#include "tests/support/FileTree.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ private:
 std::string OwnName(const char* stem) { return stem + std::to_string(GetCurrentProcessId()) + ".exe"; }
 
 TEST(PlantedDll, IsNotLoadedFromBesideTheProgram) {
-    ASSERT_TRUE(FileExists(Fixture("comctl32.dll"))) << Fixture("comctl32.dll");
+    ASSERT_TRUE(qvtest::Exists(Fixture("comctl32.dll"))) << Fixture("comctl32.dll");
     const std::string probeName = OwnName("qv-probe-"), programName = OwnName("qv-planted-");
     NativeFirstFor probeOrder(probeName), programOrder(programName);
     ASSERT_TRUE(probeOrder.Set() && programOrder.Set());

@@ -16,10 +16,14 @@
 #include "res/resource.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/InstallFixture.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/HeldFile.h"
+#include "tests/support/WineHost.h"
 
 namespace {
 
 using namespace e2e;
+using qvtest::Holder;
 
 const char kLeftAlone[] = "This line of the list was not installed from this folder, so it was left alone:\n\n";
 const char kLinked[] = "It is a link to another file, or has other names, so it was left alone.";
@@ -31,7 +35,7 @@ bool MakeSymbolicLink(const std::string& link, const std::string& target) {
         !qvtest::StartUnixProgram("Z:\\bin\\ln", "ln -s \"" + qvtest::UnixPathOf(target) + "\" \"" + unixLink + "\""))
         return false;
     // ln hands back no process to wait for: wait for the link to lead somewhere.
-    return WaitUntil([&] { return FileExists(link); });
+    return WaitUntil([&] { return qvtest::Exists(link); });
 }
 
 using Protected = InstallFixture;

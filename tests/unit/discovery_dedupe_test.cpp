@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "discovery/HostDiscovery.h"
-#include "discovery_registry.h"
 
 using namespace qvtest;
 
@@ -49,7 +48,7 @@ TEST(RemoveDuplicateFolders, KeepsTheFirstOfEachExactPathInOrder) {
 }
 
 TEST(RemoveDuplicateFolders, DoubleByteTrailBytesCountAsBytes) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     // The same characters, then ones whose trail bytes differ only from a backslash onwards.
     Paths input = {"C:\\\x95\x5C", "C:\\\x95\x5D", "C:\\\x95\x5C", "C:\\\x83\x5C\\", "C:\\\x83\x5C"};
     CStringArray list = ListOf(input);

@@ -2,15 +2,17 @@
 // real folders under a unique temporary folder.
 #include "TestSupport.h"
 
-#include <io.h>
-
 #include <string>
 #include <vector>
 
 #include "folders/FolderCheck.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/System.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
+
+using qvtest::Exists;
 
 struct NameCase {
     const char* name;
@@ -36,7 +38,7 @@ TEST(FolderName, Table) {
 }
 
 TEST(FolderName, DoubleByteTrailBytesAreNotSeparators) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     // Trail bytes 0x5C and 0x7C equal a backslash and a vertical bar.
     EXPECT_TRUE(IsValidFolderName("\x95\x5C"));
     EXPECT_TRUE(IsValidFolderName("a\x83\x7C"));
@@ -48,51 +50,18 @@ TEST(FolderName, DoubleByteTrailBytesAreNotSeparators) {
     EXPECT_EQ(1, CheckOrCreateFolder("\x95\x5Cx", true));
 }
 
-// A unique folder under the user's temporary folder, removed with everything in it.
-class TempRoot {
-public:
-    TempRoot() {
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        std::string base = temp;
-        if (!base.empty() && base.back() == '\\')
-            base.pop_back();
-        for (unsigned n = ::GetTickCount() ^ ::GetCurrentProcessId();; ++n) {
-            m_path = base + "\\qvfold-" + std::to_string(n);
-            if (::CreateDirectoryA(m_path.c_str(), nullptr))
-                break;
-        }
-    }
-    ~TempRoot() { qvtest::RemoveTree(m_path); }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-bool Exists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
-
 void MakeFile(const std::string& path) {
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
     ::CloseHandle(file);
 }
 
-// A drive letter that the system does not map.
-std::string MissingDriveRoot() {
-    DWORD drives = ::GetLogicalDrives();
-    for (char letter = 'Y'; letter > 'D'; --letter)
-        if (!(drives & (1u << (letter - 'A'))))
-            return std::string(1, letter) + ":\\";
-    return std::string();
-}
-
 struct PathCase {
     std::string path; // "@" at the start stands for the temporary folder
     int check;        // result with checkOnly true
     int create;       // result with checkOnly false
-    std::vector<const char*> existAfter;
-    std::vector<const char*> absentAfter;
+    std::vector<const char*> existAfter;  // paths that are there after the create mode
+    std::vector<const char*> absentAfter; // paths that neither mode makes
 };
 
 class CheckOrCreate : public ::testing::Test {
@@ -113,27 +82,28 @@ protected:
                 EXPECT_FALSE(Exists(At(absent))) << absent << " after " << path;
         }
     }
-    TempRoot m_root;
+    // A folder of the test's own under the temporary folder.
+    qvtest::TempFolder m_root{"qvfold-"};
 };
 
 TEST_F(CheckOrCreate, FormOfThePath) {
     RunTable({
-        {"", 1, 1, {}, {}},
-        {"Temp", 1, 1, {}, {}},
-        {"C", 1, 1, {}, {}},
-        {"C:", 1, 1, {}, {}},
-        {"C:/", 1, 1, {}, {}},
-        {"C:/Windows", 1, 1, {}, {}},
-        {"1:\\x", 1, 1, {}, {}},
-        {"C:\\", 0, 0, {}, {}},
-        {"c:\\windows", 0, 0, {}, {}},
+        {.path = "", .check = 1, .create = 1},
+        {.path = "Temp", .check = 1, .create = 1},
+        {.path = "C", .check = 1, .create = 1},
+        {.path = "C:", .check = 1, .create = 1},
+        {.path = "C:/", .check = 1, .create = 1},
+        {.path = "C:/Windows", .check = 1, .create = 1},
+        {.path = "1:\\x", .check = 1, .create = 1},
+        {.path = "C:\\", .check = 0, .create = 0},
+        {.path = "c:\\windows", .check = 0, .create = 0},
     });
     EXPECT_EQ(1, CheckOrCreateFolder(nullptr, true));
     EXPECT_EQ(1, CheckOrCreateFolder(nullptr, false));
 }
 
 TEST_F(CheckOrCreate, MissingDriveRootPassesTheFormButCannotBeCreated) {
-    std::string root = MissingDriveRoot();
+    std::string root = qvtest::MissingDriveRoot();
     ASSERT_FALSE(root.empty());
     EXPECT_EQ(0, CheckOrCreateFolder(root.c_str(), true));
     EXPECT_EQ(2, CheckOrCreateFolder(root.c_str(), false));
@@ -142,18 +112,18 @@ TEST_F(CheckOrCreate, MissingDriveRootPassesTheFormButCannotBeCreated) {
 
 TEST_F(CheckOrCreate, NamesOfTheLevels) {
     RunTable({
-        {"@\\trail\\", 1, 1, {"@\\trail"}, {}},
-        {"@\\dbl\\\\x", 1, 1, {"@\\dbl"}, {}},
-        {"@\\\\first", 1, 1, {}, {}},
-        {"@\\ lead", 1, 1, {}, {"@\\ lead"}},
-        {"@\\spaced ", 1, 1, {}, {"@\\spaced"}},
-        {"@\\\ttab", 1, 1, {}, {"@\\\ttab"}},
-        {"@\\tab\t", 1, 1, {}, {"@\\tab\t"}},
-        {"@\\.cache", 1, 1, {}, {"@\\.cache"}},
-        {"@\\name.", 1, 1, {}, {"@\\name"}},
-        {"@\\with space", 0, 0, {"@\\with space"}, {}},
-        {"@\\slash/inside", 1, 1, {}, {"@\\slash"}},
-        {"@\\kept\\bad.", 1, 1, {"@\\kept"}, {"@\\kept\\bad"}},
+        {.path = "@\\trail\\", .check = 1, .create = 1, .existAfter = {"@\\trail"}},
+        {.path = "@\\dbl\\\\x", .check = 1, .create = 1, .existAfter = {"@\\dbl"}},
+        {.path = "@\\\\first", .check = 1, .create = 1},
+        {.path = "@\\ lead", .check = 1, .create = 1, .absentAfter = {"@\\ lead"}},
+        {.path = "@\\spaced ", .check = 1, .create = 1, .absentAfter = {"@\\spaced"}},
+        {.path = "@\\\ttab", .check = 1, .create = 1, .absentAfter = {"@\\\ttab"}},
+        {.path = "@\\tab\t", .check = 1, .create = 1, .absentAfter = {"@\\tab\t"}},
+        {.path = "@\\.cache", .check = 1, .create = 1, .absentAfter = {"@\\.cache"}},
+        {.path = "@\\name.", .check = 1, .create = 1, .absentAfter = {"@\\name"}},
+        {.path = "@\\with space", .check = 0, .create = 0, .existAfter = {"@\\with space"}},
+        {.path = "@\\slash/inside", .check = 1, .create = 1, .absentAfter = {"@\\slash"}},
+        {.path = "@\\kept\\bad.", .check = 1, .create = 1, .existAfter = {"@\\kept"}, .absentAfter = {"@\\kept\\bad"}},
     });
 }
 
@@ -161,8 +131,10 @@ TEST_F(CheckOrCreate, NamesOfTheLevels) {
 // it stays.
 TEST_F(CheckOrCreate, LevelsCreatedBeforeAFailingLevelRemain) {
     RunTable({
-        {"@\\made\\bell\x07name", 0, 2, {"@\\made"}, {"@\\made\\bell\x07name"}},
-        {"@\\also\\deeper\\bell\x07name\\below", 0, 2, {"@\\also\\deeper"}, {"@\\also\\deeper\\bell\x07name"}},
+        {.path = "@\\made\\bell\x07name", .check = 0, .create = 2, .existAfter = {"@\\made"},
+         .absentAfter = {"@\\made\\bell\x07name"}},
+        {.path = "@\\also\\deeper\\bell\x07name\\below", .check = 0, .create = 2, .existAfter = {"@\\also\\deeper"},
+         .absentAfter = {"@\\also\\deeper\\bell\x07name"}},
     });
 }
 
@@ -170,11 +142,12 @@ TEST_F(CheckOrCreate, LevelsAreCreatedOuterFirst) {
     ASSERT_TRUE(::CreateDirectoryA(At("@\\exists").c_str(), nullptr));
     MakeFile(At("@\\file.txt"));
     RunTable({
-        {"@\\one\\two", 0, 0, {"@\\one", "@\\one\\two"}, {}},
-        {"@\\exists", 0, 0, {"@\\exists"}, {}},
-        {"@\\exists\\deeper\\still", 0, 0, {"@\\exists\\deeper\\still"}, {}},
-        {"@\\file.txt", 0, 0, {"@\\file.txt"}, {}},
-        {"@\\file.txt\\sub", 0, 2, {"@\\file.txt"}, {"@\\file.txt\\sub"}},
+        {.path = "@\\one\\two", .check = 0, .create = 0, .existAfter = {"@\\one", "@\\one\\two"}},
+        {.path = "@\\exists", .check = 0, .create = 0, .existAfter = {"@\\exists"}},
+        {.path = "@\\exists\\deeper\\still", .check = 0, .create = 0, .existAfter = {"@\\exists\\deeper\\still"}},
+        {.path = "@\\file.txt", .check = 0, .create = 0, .existAfter = {"@\\file.txt"}},
+        {.path = "@\\file.txt\\sub", .check = 0, .create = 2, .existAfter = {"@\\file.txt"},
+         .absentAfter = {"@\\file.txt\\sub"}},
     });
     // Check mode alone creates nothing.
     EXPECT_EQ(0, CheckOrCreateFolder(At("@\\three\\four").c_str(), true));
@@ -204,30 +177,17 @@ TEST_F(CheckOrCreate, PathsOfUpTo259Characters) {
     ASSERT_EQ(259u, At(longest).size());
     ASSERT_EQ(260u, At(tooLong).size());
     EXPECT_EQ(0, CheckOrCreateFolder(At(longest).c_str(), true));
-    RunTable({{tooLong, 1, 1, {}, {outerX.c_str(), outer.c_str()}}});
+    RunTable({{.path = tooLong, .check = 1, .create = 1, .absentAfter = {outerX.c_str(), outer.c_str()}}});
 }
-
-// Changes the current directory for one test and puts it back.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const std::string& folder) {
-        ::GetCurrentDirectoryA(MAX_PATH, m_saved);
-        ::SetCurrentDirectoryA(folder.c_str());
-    }
-    ~CurrentDirectory() { ::SetCurrentDirectoryA(m_saved); }
-
-private:
-    char m_saved[MAX_PATH] = "";
-};
 
 TEST_F(CheckOrCreate, OneOrTwoCharactersAreAcceptedOnlyWhenTheyExist) {
     ASSERT_TRUE(::CreateDirectoryA(At("@\\e").c_str(), nullptr));
-    CurrentDirectory inRoot(m_root.path());
+    qvtest::CurrentFolder inRoot(m_root.path());
     RunTable({
-        {"\\", 0, 0, {}, {}},
-        {"e\\", 0, 0, {}, {}},
-        {"x\\", 0, 2, {}, {"@\\x"}},
-        {"\\x", 0, 2, {}, {}},
+        {.path = "\\", .check = 0, .create = 0},
+        {.path = "e\\", .check = 0, .create = 0},
+        {.path = "x\\", .check = 0, .create = 2, .absentAfter = {"@\\x"}},
+        {.path = "\\x", .check = 0, .create = 2},
     });
 }
 

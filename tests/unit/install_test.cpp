@@ -2,6 +2,7 @@
 // their content.
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -11,35 +12,45 @@
 #include "install/Install.h"
 #include "install/InstallRecord.h"
 #include "framework/FileSystem.h"
-#include "install_test_support.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/HeldFile.h"
+#include "tests/support/System.h"
+#include "tests/support/TableText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace qvtest;
 
+// Lists have "|" between their items; %T stands for the test's folder.
 struct InstallCase {
     const char* name;
-    // Payload entries, "|" between them: "h:", "s:" or "r:" before a name makes the file hidden,
-    // system or read-only; a trailing backslash makes a sub-folder. Null: no payload folder.
-    const char* payload32;
-    const char* payload64;
-    const char* folders32;
-    bool wow64;
-    const char* folders64;
-    // Folders made before the install, and files already there holding "old" ("r:" read-only,
-    // "u:" held open by another program).
-    const char* existing;
-    const char* preexisting;
-    const char* earlierLog; // null: no log before the install
-    bool holdLog;           // the log is held open by another handle during the install
-    const char* logAt;      // null: beside the payload folders
+    // The payload folders' entries; a trailing backslash makes a sub-folder. Null: no such folder.
+    const char* payload32 = nullptr;
+    const char* payload64 = nullptr;
+    // Payload files, by name, made hidden, system or read-only.
+    const char* hiddenPayload = "";
+    const char* systemPayload = "";
+    const char* readOnlyPayload = "";
+    const char* folders32 = "";
+    bool wow64 = false;
+    const char* folders64 = "";
+    // Folders made before the install, and files already there holding "old": writable, read-only,
+    // or held open by another program.
+    const char* existingFolders = "";
+    const char* existingFiles = "";
+    const char* readOnlyFiles = "";
+    const char* filesInUse = "";
+    const char* earlierLog = nullptr; // null: no log before the install
+    bool holdLog = false;             // the log is held open by another program during the install
+    const char* logAt = nullptr;      // null: beside the payload folders
     // The log afterwards (null: absent); {1}, {2}... stand for the plugin32 files in search order.
-    const char* expectedLog;
-    const char* copied; // destinations that must hold their payload file's bytes
-    const char* absent; // paths that must not exist afterwards
-    int failedCopies;
-    bool logOpened;
-    bool warns;
+    const char* expectedLog = nullptr;
+    const char* copied = ""; // destinations that must hold their payload file's bytes
+    const char* absent = ""; // paths that must not exist afterwards
+    int failedCopies = 0;
+    bool logOpened = true;
+    bool warns = false;
 };
 
 // Double-byte characters count as units, so a second byte equal to a backslash is no separator.
@@ -47,23 +58,27 @@ std::string NameOf(const std::string& path) { return path.substr(CString(path).R
 
 std::string Payload(const std::string& name) { return "payload:" + name; }
 
-void MakePayload(const std::string& folder, const char* entries) {
+bool Listed(const char* list, const std::string& item) {
+    const std::vector<std::string> items = Split(list);
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// The entries in their order, the files among them with the attributes that the lists give them.
+void MakePayload(const std::string& folder, const char* entries, const char* hidden = "", const char* system = "",
+                 const char* readOnly = "") {
     if (!entries)
         return;
     MakeFolder(folder);
-    for (std::string entry : Split(entries)) {
-        DWORD attributes = 0;
-        if (entry.size() > 2 && entry[1] == ':') {
-            attributes = entry[0] == 'h' ? FILE_ATTRIBUTE_HIDDEN
-                         : entry[0] == 's' ? FILE_ATTRIBUTE_SYSTEM
-                                           : FILE_ATTRIBUTE_READONLY;
-            entry = entry.substr(2);
-        }
+    for (const std::string& entry : Split(entries)) {
         if (entry.back() == '\\') {
             MakeFolder(folder + "\\" + entry.substr(0, entry.size() - 1));
             continue;
         }
-        WriteBytes(folder + "\\" + entry, Payload(entry));
+        WriteWholeFile(folder + "\\" + entry, Payload(entry));
+        const DWORD attributes = Listed(hidden, entry)     ? FILE_ATTRIBUTE_HIDDEN
+                                 : Listed(system, entry)   ? FILE_ATTRIBUTE_SYSTEM
+                                 : Listed(readOnly, entry) ? FILE_ATTRIBUTE_READONLY
+                                                           : 0;
         if (attributes)
             ::SetFileAttributesA((folder + "\\" + entry).c_str(), attributes);
     }
@@ -112,25 +127,27 @@ void RunCase(const InstallCase& c) {
     const std::string& root = temp.path();
     const std::string app = temp / "app";
     MakeFolder(app);
-    MakePayload(app + "\\plugin32", c.payload32);
-    MakePayload(app + "\\plugin64", c.payload64);
-    for (const std::string& folder : Split(c.existing))
+    MakePayload(app + "\\plugin32", c.payload32, c.hiddenPayload, c.systemPayload, c.readOnlyPayload);
+    MakePayload(app + "\\plugin64", c.payload64, c.hiddenPayload, c.systemPayload, c.readOnlyPayload);
+    for (const std::string& folder : Split(c.existingFolders))
         MakeFolder(Expand(folder, root));
+    for (const std::string& listed : Split(c.existingFiles))
+        WriteWholeFile(Expand(listed, root), "old");
+    for (const std::string& listed : Split(c.readOnlyFiles)) {
+        const std::string file = Expand(listed, root);
+        WriteWholeFile(file, "old");
+        ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
     std::vector<std::unique_ptr<InUse>> destinationHolders;
-    for (std::string file : Split(c.preexisting)) {
-        char kind = file.size() > 2 && file[1] == ':' ? file[0] : 0;
-        file = Expand(kind ? file.substr(2) : file, root);
-        WriteBytes(file, "old");
-        if (kind == 'r')
-            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
-        if (kind == 'u') {
-            destinationHolders.push_back(std::make_unique<InUse>(file));
-            ASSERT_TRUE(destinationHolders.back()->held()) << file;
-        }
+    for (const std::string& listed : Split(c.filesInUse)) {
+        const std::string file = Expand(listed, root);
+        WriteWholeFile(file, "old");
+        destinationHolders.push_back(std::make_unique<InUse>(file));
+        ASSERT_TRUE(destinationHolders.back()->held()) << file;
     }
     const std::string log = c.logAt ? Expand(c.logAt, root) : app + "\\install.log";
     if (c.earlierLog)
-        WriteBytes(log, Expand(c.earlierLog, root));
+        WriteWholeFile(log, Expand(c.earlierLog, root));
     std::optional<InUse> holder;
     if (c.holdLog) {
         holder.emplace(log);
@@ -171,86 +188,94 @@ std::string CaseName(const ::testing::TestParamInfo<InstallCase>& info) { return
 
 // clang-format off
 const InstallCase kEdgeCases[] = {
-    {"EmptyListsGiveAnEmptyLog", "a.8bf", nullptr, "", false, "", "", "", nullptr, false, nullptr,
-     "", "", "", 0, true, false},
-    {"TwoFilesAndASubFolderIntoTwoFolders", "a.8bf|b.8bf|sub\\", nullptr, "%T\\d1|%T\\d2", false, "",
-     "%T\\d1|%T\\d2", "", nullptr, false, nullptr,
-     "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n%T\\d2\\{1}\r\n%T\\d2\\{2}\r\n",
-     "%T\\d1\\a.8bf|%T\\d1\\b.8bf|%T\\d2\\a.8bf|%T\\d2\\b.8bf", "%T\\d1\\sub|%T\\d2\\sub", 0, true, false},
-    {"NotUnderWow64Plugin64IsLeftAlone", "a.8bf", "x.8bf", "%T\\d1", false, "%T\\d64", "%T\\d1|%T\\d64", "",
-     nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "%T\\d64\\x.8bf", 0, true, false},
-    {"UnderWow64The32BitPassComesFirst", "a.8bf", "x.8bf", "%T\\d1", true, "%T\\d64|%T\\d1", "%T\\d1|%T\\d64",
-     "", nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n%T\\d64\\x.8bf\r\n%T\\d1\\x.8bf\r\n",
-     "%T\\d1\\a.8bf|%T\\d64\\x.8bf|%T\\d1\\x.8bf", "", 0, true, false},
-    {"UnderWow64WithPlugin64Missing", "a.8bf", nullptr, "%T\\d1", true, "%T\\d64", "%T\\d1|%T\\d64", "",
-     nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"UnderWow64WithPlugin64Empty", "a.8bf", "", "%T\\d1", true, "%T\\d64", "%T\\d1|%T\\d64", "",
-     nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"DriveRootGivesNoDoubledBackslash", "qv-drive-root-case.8bf", nullptr, "C:\\", false, "", "", "",
-     nullptr, false, nullptr, "C:\\qv-drive-root-case.8bf\r\n", "C:\\qv-drive-root-case.8bf", "", 0, true,
-     false},
-    {"TrailingBackslashIsDropped", "a.8bf", nullptr, "%T\\d1\\", false, "", "%T\\d1", "", nullptr, false,
-     nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"OnlyOneOfTwoTrailingBackslashesIsDropped", "a.8bf", nullptr, "%T\\d1\\\\", false, "", "%T\\d1", "",
-     nullptr, false, nullptr, "%T\\d1\\\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"TrailingSlashStays", "a.8bf", nullptr, "%T\\d1/", false, "", "%T\\d1", "", nullptr, false, nullptr,
-     "%T\\d1/\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"MissingDestinationFolderIsStillLogged", "a.8bf", nullptr, "%T\\none|%T\\d1", false, "", "%T\\d1", "",
-     nullptr, false, nullptr, "%T\\none\\a.8bf\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "%T\\none", 1, true,
-     true},
-    {"WritableFileOfTheSameNameIsReplaced", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "%T\\d1\\a.8bf",
-     nullptr, false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"ReadOnlyFileOfTheSameNameFailsAndIsLogged", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1",
-     "r:%T\\d1\\a.8bf", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n", "%T\\d1\\b.8bf", "", 1,
-     true, true},
-    {"DestinationInUseFailsAndIsLogged", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1",
-     "u:%T\\d1\\a.8bf", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n", "%T\\d1\\b.8bf", "", 1,
-     true, true},
-    {"OneFolderInTwoFormsIsCopiedTwiceAndLoggedOnce", "a.8bf|b.8bf", nullptr, "%T\\d1|%T\\d1\\", false, "",
-     "%T\\d1", "", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n",
-     "%T\\d1\\a.8bf|%T\\d1\\b.8bf", "", 0, true, false},
-    {"HiddenSystemAndReadOnlyPayloadFilesAreCopied", "h:hid.8bf|s:sys.8bf|r:ro.8bf", nullptr, "%T\\d1", false,
-     "", "%T\\d1", "", nullptr, false, nullptr, "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n%T\\d1\\{3}\r\n",
-     "%T\\d1\\hid.8bf|%T\\d1\\sys.8bf|%T\\d1\\ro.8bf", "", 0, true, false},
-    {"LogThatCannotBeCreatedStillCopiesAndWarns", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", nullptr,
-     false, "%T\\nolog\\install.log", nullptr, "%T\\d1\\a.8bf", "", 0, false, true},
-    {"LogInUseStillCopiesAndWarns", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", "", true, nullptr,
-     "", "%T\\d1\\a.8bf", "", 0, false, true},
-    {"LogInUseWithNothingToCopyNeedsNoWarning", "a.8bf", nullptr, "", false, "", "", "", "", true, nullptr,
-     "", "", "", 0, false, false},
+    {.name = "EmptyListsGiveAnEmptyLog", .payload32 = "a.8bf", .expectedLog = ""},
+    {.name = "TwoFilesAndASubFolderIntoTwoFolders", .payload32 = "a.8bf|b.8bf|sub\\", .folders32 = "%T\\d1|%T\\d2",
+     .existingFolders = "%T\\d1|%T\\d2", .expectedLog = "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n%T\\d2\\{1}\r\n%T\\d2\\{2}\r\n",
+     .copied = "%T\\d1\\a.8bf|%T\\d1\\b.8bf|%T\\d2\\a.8bf|%T\\d2\\b.8bf", .absent = "%T\\d1\\sub|%T\\d2\\sub"},
+    {.name = "NotUnderWow64Plugin64IsLeftAlone", .payload32 = "a.8bf", .payload64 = "x.8bf", .folders32 = "%T\\d1",
+     .folders64 = "%T\\d64", .existingFolders = "%T\\d1|%T\\d64", .expectedLog = "%T\\d1\\a.8bf\r\n",
+     .copied = "%T\\d1\\a.8bf", .absent = "%T\\d64\\x.8bf"},
+    {.name = "UnderWow64The32BitPassComesFirst", .payload32 = "a.8bf", .payload64 = "x.8bf", .folders32 = "%T\\d1",
+     .wow64 = true, .folders64 = "%T\\d64|%T\\d1", .existingFolders = "%T\\d1|%T\\d64",
+     .expectedLog = "%T\\d1\\a.8bf\r\n%T\\d64\\x.8bf\r\n%T\\d1\\x.8bf\r\n",
+     .copied = "%T\\d1\\a.8bf|%T\\d64\\x.8bf|%T\\d1\\x.8bf"},
+    {.name = "UnderWow64WithPlugin64Missing", .payload32 = "a.8bf", .folders32 = "%T\\d1", .wow64 = true,
+     .folders64 = "%T\\d64", .existingFolders = "%T\\d1|%T\\d64", .expectedLog = "%T\\d1\\a.8bf\r\n",
+     .copied = "%T\\d1\\a.8bf"},
+    {.name = "UnderWow64WithPlugin64Empty", .payload32 = "a.8bf", .payload64 = "", .folders32 = "%T\\d1", .wow64 = true,
+     .folders64 = "%T\\d64", .existingFolders = "%T\\d1|%T\\d64", .expectedLog = "%T\\d1\\a.8bf\r\n",
+     .copied = "%T\\d1\\a.8bf"},
+    {.name = "DriveRootGivesNoDoubledBackslash", .payload32 = "qv-drive-root-case.8bf", .folders32 = "C:\\",
+     .expectedLog = "C:\\qv-drive-root-case.8bf\r\n", .copied = "C:\\qv-drive-root-case.8bf"},
+    {.name = "TrailingBackslashIsDropped", .payload32 = "a.8bf", .folders32 = "%T\\d1\\", .existingFolders = "%T\\d1",
+     .expectedLog = "%T\\d1\\a.8bf\r\n", .copied = "%T\\d1\\a.8bf"},
+    {.name = "OnlyOneOfTwoTrailingBackslashesIsDropped", .payload32 = "a.8bf", .folders32 = "%T\\d1\\\\",
+     .existingFolders = "%T\\d1", .expectedLog = "%T\\d1\\\\a.8bf\r\n", .copied = "%T\\d1\\a.8bf"},
+    {.name = "TrailingSlashStays", .payload32 = "a.8bf", .folders32 = "%T\\d1/", .existingFolders = "%T\\d1",
+     .expectedLog = "%T\\d1/\\a.8bf\r\n", .copied = "%T\\d1\\a.8bf"},
+    {.name = "MissingDestinationFolderIsStillLogged", .payload32 = "a.8bf", .folders32 = "%T\\none|%T\\d1",
+     .existingFolders = "%T\\d1", .expectedLog = "%T\\none\\a.8bf\r\n%T\\d1\\a.8bf\r\n", .copied = "%T\\d1\\a.8bf",
+     .absent = "%T\\none", .failedCopies = 1, .warns = true},
+    {.name = "WritableFileOfTheSameNameIsReplaced", .payload32 = "a.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .existingFiles = "%T\\d1\\a.8bf", .expectedLog = "%T\\d1\\a.8bf\r\n",
+     .copied = "%T\\d1\\a.8bf"},
+    {.name = "ReadOnlyFileOfTheSameNameFailsAndIsLogged", .payload32 = "a.8bf|b.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .readOnlyFiles = "%T\\d1\\a.8bf", .expectedLog = "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n",
+     .copied = "%T\\d1\\b.8bf", .failedCopies = 1, .warns = true},
+    {.name = "DestinationInUseFailsAndIsLogged", .payload32 = "a.8bf|b.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .filesInUse = "%T\\d1\\a.8bf", .expectedLog = "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n",
+     .copied = "%T\\d1\\b.8bf", .failedCopies = 1, .warns = true},
+    {.name = "OneFolderInTwoFormsIsCopiedTwiceAndLoggedOnce", .payload32 = "a.8bf|b.8bf",
+     .folders32 = "%T\\d1|%T\\d1\\", .existingFolders = "%T\\d1", .expectedLog = "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n",
+     .copied = "%T\\d1\\a.8bf|%T\\d1\\b.8bf"},
+    {.name = "HiddenSystemAndReadOnlyPayloadFilesAreCopied", .payload32 = "hid.8bf|sys.8bf|ro.8bf",
+     .hiddenPayload = "hid.8bf", .systemPayload = "sys.8bf", .readOnlyPayload = "ro.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .expectedLog = "%T\\d1\\{1}\r\n%T\\d1\\{2}\r\n%T\\d1\\{3}\r\n",
+     .copied = "%T\\d1\\hid.8bf|%T\\d1\\sys.8bf|%T\\d1\\ro.8bf"},
+    {.name = "LogThatCannotBeCreatedStillCopiesAndWarns", .payload32 = "a.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .logAt = "%T\\nolog\\install.log", .expectedLog = nullptr, .copied = "%T\\d1\\a.8bf",
+     .logOpened = false, .warns = true},
+    {.name = "LogInUseStillCopiesAndWarns", .payload32 = "a.8bf", .folders32 = "%T\\d1", .existingFolders = "%T\\d1",
+     .earlierLog = "", .holdLog = true, .expectedLog = "", .copied = "%T\\d1\\a.8bf", .logOpened = false,
+     .warns = true},
+    {.name = "LogInUseWithNothingToCopyNeedsNoWarning", .payload32 = "a.8bf", .earlierLog = "", .holdLog = true,
+     .expectedLog = "", .logOpened = false},
 };
 
 // An install over the log of an earlier one.
 const InstallCase kReinstallCases[] = {
-    {"EarlierLinesStayNewOnesFollow", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
-     "C:\\old\\x.8bf\r\n", false, nullptr, "C:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true,
-     false},
-    {"UnendedLastLineIsEndedFirst", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", "C:\\old\\x.8bf",
-     false, nullptr, "C:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"LinesTheEarlierLogHoldsAreNotRepeated", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
-     "%T\\d1\\b.8bf\r\nC:\\old\\x.8bf\r\n", false, nullptr,
-     "%T\\d1\\b.8bf\r\nC:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf|%T\\d1\\b.8bf", "", 0, true, false},
-    {"SameInstallAgainLeavesTheLogAsItWas", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
-     "%T\\d1\\a.8bf\r\n", false, nullptr, "%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"SameInstallOverAnUnendedLogLeavesItAsItWas", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
-     "%T\\d1\\a.8bf", false, nullptr, "%T\\d1\\a.8bf", "%T\\d1\\a.8bf", "", 0, true, false},
-    {"LineFeedOnlyLinesAreRecognised", "a.8bf|b.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "",
-     "%T\\d1\\a.8bf\n", false, nullptr, "%T\\d1\\a.8bf\n%T\\d1\\b.8bf\r\n", "%T\\d1\\b.8bf", "", 0, true, false},
-    {"NoLineWrittenLeavesTheEarlierLogByteForByte", "a.8bf", nullptr, "", false, "", "", "", "x\r\n\r\ny", false,
-     nullptr, "x\r\n\r\ny", "", "", 0, true, false},
-    {"RepeatsWithinOneInstallAreWrittenOnce", "a.8bf|b.8bf", nullptr, "%T\\d1|%T\\d1\\", false, "",
-     "%T\\d1", "", "%T\\d1\\a.8bf\r\n", false, nullptr, "%T\\d1\\a.8bf\r\n%T\\d1\\b.8bf\r\n",
-     "%T\\d1\\b.8bf", "", 0, true, false},
-    {"LineDifferingInCaseIsANewLine", "a.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", "%T\\D1\\A.8BF\r\n",
-     false, nullptr, "%T\\D1\\A.8BF\r\n%T\\d1\\a.8bf\r\n", "%T\\d1\\a.8bf", "", 0, true, false},
+    {.name = "EarlierLinesStayNewOnesFollow", .payload32 = "a.8bf", .folders32 = "%T\\d1", .existingFolders = "%T\\d1",
+     .earlierLog = "C:\\old\\x.8bf\r\n", .expectedLog = "C:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n",
+     .copied = "%T\\d1\\a.8bf"},
+    {.name = "UnendedLastLineIsEndedFirst", .payload32 = "a.8bf", .folders32 = "%T\\d1", .existingFolders = "%T\\d1",
+     .earlierLog = "C:\\old\\x.8bf", .expectedLog = "C:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n", .copied = "%T\\d1\\a.8bf"},
+    {.name = "LinesTheEarlierLogHoldsAreNotRepeated", .payload32 = "a.8bf|b.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .earlierLog = "%T\\d1\\b.8bf\r\nC:\\old\\x.8bf\r\n",
+     .expectedLog = "%T\\d1\\b.8bf\r\nC:\\old\\x.8bf\r\n%T\\d1\\a.8bf\r\n", .copied = "%T\\d1\\a.8bf|%T\\d1\\b.8bf"},
+    {.name = "SameInstallAgainLeavesTheLogAsItWas", .payload32 = "a.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .earlierLog = "%T\\d1\\a.8bf\r\n", .expectedLog = "%T\\d1\\a.8bf\r\n",
+     .copied = "%T\\d1\\a.8bf"},
+    {.name = "SameInstallOverAnUnendedLogLeavesItAsItWas", .payload32 = "a.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .earlierLog = "%T\\d1\\a.8bf", .expectedLog = "%T\\d1\\a.8bf",
+     .copied = "%T\\d1\\a.8bf"},
+    {.name = "LineFeedOnlyLinesAreRecognised", .payload32 = "a.8bf|b.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .earlierLog = "%T\\d1\\a.8bf\n", .expectedLog = "%T\\d1\\a.8bf\n%T\\d1\\b.8bf\r\n",
+     .copied = "%T\\d1\\b.8bf"},
+    {.name = "NoLineWrittenLeavesTheEarlierLogByteForByte", .payload32 = "a.8bf", .earlierLog = "x\r\n\r\ny",
+     .expectedLog = "x\r\n\r\ny"},
+    {.name = "RepeatsWithinOneInstallAreWrittenOnce", .payload32 = "a.8bf|b.8bf", .folders32 = "%T\\d1|%T\\d1\\",
+     .existingFolders = "%T\\d1", .earlierLog = "%T\\d1\\a.8bf\r\n",
+     .expectedLog = "%T\\d1\\a.8bf\r\n%T\\d1\\b.8bf\r\n", .copied = "%T\\d1\\b.8bf"},
+    {.name = "LineDifferingInCaseIsANewLine", .payload32 = "a.8bf", .folders32 = "%T\\d1", .existingFolders = "%T\\d1",
+     .earlierLog = "%T\\D1\\A.8BF\r\n", .expectedLog = "%T\\D1\\A.8BF\r\n%T\\d1\\a.8bf\r\n", .copied = "%T\\d1\\a.8bf"},
 };
 
 // 0x95 0x5C is one character of code page 932 whose second byte equals a backslash.
 const InstallCase kDoubleByteCases[] = {
-    {"DoubleByteFileNameIsTakenWhole", "\x95\x5C.8bf", nullptr, "%T\\d1", false, "", "%T\\d1", "", nullptr,
-     false, nullptr, "%T\\d1\\\x95\x5C.8bf\r\n", "%T\\d1\\\x95\x5C.8bf", "", 0, true, false},
-    {"DoubleByteFolderEndKeepsItsSecondByte", "a.8bf", nullptr, "%T\\\x95\x5C", false, "", "%T\\\x95\x5C", "",
-     nullptr, false, nullptr, "%T\\\x95\x5C\\a.8bf\r\n", "%T\\\x95\x5C\\a.8bf", "", 0, true, false},
+    {.name = "DoubleByteFileNameIsTakenWhole", .payload32 = "\x95\x5C.8bf", .folders32 = "%T\\d1",
+     .existingFolders = "%T\\d1", .expectedLog = "%T\\d1\\\x95\x5C.8bf\r\n", .copied = "%T\\d1\\\x95\x5C.8bf"},
+    {.name = "DoubleByteFolderEndKeepsItsSecondByte", .payload32 = "a.8bf", .folders32 = "%T\\\x95\x5C",
+     .existingFolders = "%T\\\x95\x5C", .expectedLog = "%T\\\x95\x5C\\a.8bf\r\n", .copied = "%T\\\x95\x5C\\a.8bf"},
 };
 // clang-format on
 
@@ -260,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(InstallOverEarlierLog, InstallTable, ::testing::ValuesI
 class InstallDoubleByteTable : public ::testing::TestWithParam<InstallCase> {};
 
 TEST_P(InstallDoubleByteTable, WritesTheLog) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     RunCase(GetParam());
 }
 
@@ -293,7 +318,7 @@ TEST(Install, ExecutableFolderBeyondTheNarrowPathLimit) {
     MakeFolder(temp / "t");
     const std::string target = DeepFolder(temp / "t", 280);
     MakeFolder(app + "\\plugin32");
-    WriteBytes(app + "\\plugin32\\a.8bf", "payload:a.8bf");
+    WriteWholeFile(app + "\\plugin32\\a.8bf", "payload:a.8bf");
     ASSERT_TRUE(Exists(app + "\\plugin32\\a.8bf"));
     CStringArray folders;
     folders.Add(target.c_str());
@@ -317,7 +342,7 @@ TEST(InstallRecord, NamesWhatThisRunCopiedAndNothingElse) {
     MakeFolder(temp / "d1");
     const std::string log = app + "\\install.log";
     const std::string earlier = "C:\\Windows\\win.ini\r\n" + temp / "d1\\b.8bf" + "\r\n";
-    WriteBytes(log, earlier);
+    WriteWholeFile(log, earlier);
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
     CStringArray folders;
     folders.Add((temp / "d1").c_str());
@@ -353,7 +378,7 @@ TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
     MakeFolder(temp / "app");
     MakeFolder(temp / "app\\plugin32");
     for (int i = 1; i <= 7; ++i)
-        WriteBytes(temp / ("app\\plugin32\\f" + std::to_string(i) + ".8bf"), "payload");
+        WriteWholeFile(temp / ("app\\plugin32\\f" + std::to_string(i) + ".8bf"), "payload");
     CStringArray folders;
     folders.Add((temp / "missing").c_str());
     const std::string log = temp / "app\\install.log";
@@ -371,7 +396,7 @@ TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
         size_t end = logged.find("\r\n");
         ASSERT_NE(std::string::npos, end);
         std::string destination = logged.substr(0, end);
-        std::string named = "\n" + destination + "\n    " + SystemErrorText(ERROR_PATH_NOT_FOUND).str();
+        std::string named = "\n" + destination + "\n    " + Reason(ERROR_PATH_NOT_FOUND);
         // The first five in the order they were tried, with the system's reason.
         if (i < 5) {
             EXPECT_EQ(destination, result.firstFailures[i].destination.str());
@@ -402,7 +427,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     MakeFolder(app);
     MakeFolder(app + "\\plugin32");
     for (int i = 10; i < 22; ++i)
-        WriteBytes(app + "\\plugin32\\f" + std::to_string(i) + ".8bf", "payload");
+        WriteWholeFile(app + "\\plugin32\\f" + std::to_string(i) + ".8bf", "payload");
     // Destinations with long names, so that the lines outgrow what is left of the volume.
     CStringArray folders;
     for (char c : {'a', 'b', 'c', 'd'}) {
@@ -414,7 +439,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     ULARGE_INTEGER available = {};
     ASSERT_TRUE(::GetDiskFreeSpaceExA((std::string(volume) + "\\").c_str(), &available, nullptr, nullptr));
     ASSERT_GT(available.QuadPart, 4096u);
-    WriteBytes(app + "\\filler", std::string(static_cast<size_t>(available.QuadPart - 4096), 'x'));
+    WriteWholeFile(app + "\\filler", std::string(static_cast<size_t>(available.QuadPart - 4096), 'x'));
     ASSERT_TRUE(::GetDiskFreeSpaceExA((std::string(volume) + "\\").c_str(), &available, nullptr, nullptr));
     ASSERT_EQ(4096u, available.QuadPart);
     const std::string log = app + "\\install.log";
@@ -450,7 +475,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     EXPECT_EQ(static_cast<int>(unnamed.size()), result.copiesUnrecorded);
     const std::string text = InstallWarningText(result, log.c_str()).str();
     std::string expected = "The list of installed files could not be completed in\n" + log + "\n    " +
-                           SystemErrorText(ERROR_DISK_FULL).str() + "\n\nIt does not name " +
+                           Reason(ERROR_DISK_FULL) + "\n\nIt does not name " +
                            std::to_string(unnamed.size()) +
                            " installed files; Un-Install will not be able to remove them:\n";
     for (size_t i = 0; i < 5; ++i)
@@ -466,7 +491,7 @@ TEST(InstallWarning, IncompleteLogNamesWhatItMisses) {
     result.logWriteError = ERROR_DISK_FULL;
     result.copiesAttempted = 3;
     const std::string head = "The list of installed files could not be completed in\nC:\\k\\install.log\n    " +
-                             SystemErrorText(ERROR_DISK_FULL).str() + "\n\n";
+                             Reason(ERROR_DISK_FULL) + "\n\n";
     EXPECT_EQ(head + "It names every file that was installed.", InstallWarningText(result, "C:\\k\\install.log").str());
     result.copiesUnrecorded = 1;
     result.firstUnrecorded = {"C:\\p\\a.8bf"};
@@ -479,9 +504,9 @@ TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded)
     MakeFolder(temp / "app");
     MakeFolder(temp / "app\\plugin32");
     MakeFolder(temp / "d1");
-    WriteBytes(temp / "app\\plugin32\\a.8bf", "payload");
+    WriteWholeFile(temp / "app\\plugin32\\a.8bf", "payload");
     const std::string log = temp / "app\\install.log";
-    WriteBytes(log, "");
+    WriteWholeFile(log, "");
     InUse holder(log);
     ASSERT_TRUE(holder.held());
     CStringArray folders;
@@ -495,7 +520,7 @@ TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded)
     EXPECT_EQ(0, result.copiesFailed);
     std::string text = InstallWarningText(result, log.c_str()).str();
     EXPECT_EQ(std::string::npos, text.find("could not be copied"));
-    EXPECT_NE(std::string::npos, text.find(log + "\n    " + SystemErrorText(ERROR_SHARING_VIOLATION).str()));
+    EXPECT_NE(std::string::npos, text.find(log + "\n    " + Reason(ERROR_SHARING_VIOLATION)));
     EXPECT_NE(std::string::npos, text.find("Un-Install will not be able to remove the files that were installed."));
 }
 

@@ -23,7 +23,7 @@ TEST(LogPath, LongExecutablePathIsNotCut) {
 }
 
 TEST(LogPath, DoubleByteTrailBytesAreNotBackslashes) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     // 0x95 0x5C is one character whose trail byte equals a backslash.
     const std::string folder = "C:\\\x95\x5C";
     EXPECT_EQ(folder + "\\install.log", LogPathForExecutable((folder + "\\Quorvane.exe").c_str()).str());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "discovery/RegKey.h"
-#include "discovery_registry.h"
+#include "tests/support/Registry.h"
 
 using namespace qvtest;
 
@@ -136,16 +136,17 @@ TEST_F(RegKey, ValuesOfOtherTypesReadAsTextWithinTheirSize) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"multi-string gives its first string", REG_MULTI_SZ, std::string("C:\\First\0C:\\Second\0\0", 21),
-         "C:\\First"},
-        {"expandable string stays unexpanded", REG_EXPAND_SZ, std::string("%ProgramFiles%\\Plug-ins\0", 24),
-         "%ProgramFiles%\\Plug-ins"},
-        {"DWORD up to its zero byte", REG_DWORD, dword00CBA, "ABC"},
-        {"DWORD without a zero byte", REG_DWORD, "ABCD", "ABCD"},
-        {"binary without a zero byte", REG_BINARY, "0123456789", "0123456789"},
-        {"binary filling the whole buffer", REG_BINARY, std::string(200, 'b'), std::string(200, 'b')},
-        {"binary with a zero inside", REG_BINARY, std::string("ab\0cd", 5), "ab"},
-        {"string stored without its zero", REG_SZ, "C:\\NoZero", "C:\\NoZero"},
+        {.label = "multi-string gives its first string", .type = REG_MULTI_SZ,
+         .bytes = std::string("C:\\First\0C:\\Second\0\0", 21), .text = "C:\\First"},
+        {.label = "expandable string stays unexpanded", .type = REG_EXPAND_SZ,
+         .bytes = std::string("%ProgramFiles%\\Plug-ins\0", 24), .text = "%ProgramFiles%\\Plug-ins"},
+        {.label = "DWORD up to its zero byte", .type = REG_DWORD, .bytes = dword00CBA, .text = "ABC"},
+        {.label = "DWORD without a zero byte", .type = REG_DWORD, .bytes = "ABCD", .text = "ABCD"},
+        {.label = "binary without a zero byte", .type = REG_BINARY, .bytes = "0123456789", .text = "0123456789"},
+        {.label = "binary filling the whole buffer", .type = REG_BINARY, .bytes = std::string(200, 'b'),
+         .text = std::string(200, 'b')},
+        {.label = "binary with a zero inside", .type = REG_BINARY, .bytes = std::string("ab\0cd", 5), .text = "ab"},
+        {.label = "string stored without its zero", .type = REG_SZ, .bytes = "C:\\NoZero", .text = "C:\\NoZero"},
     };
     ASSERT_EQ(ERROR_SUCCESS, Write("Long", std::string(199, 'Z')));
     for (const Case& c : cases) {
@@ -202,8 +203,11 @@ TEST_F(RegKey, EachViewReachesOnlyItsOwnKeys) {
         const char* unreachable;
         const char* both;
     };
-    for (Case c : {Case{KEY_WOW64_32KEY, "\\Only32", "\\Only64", "C:\\View32"},
-                   Case{KEY_WOW64_64KEY, "\\Only64", "\\Only32", "C:\\View64"}}) {
+    const Case cases[] = {
+        {.view = KEY_WOW64_32KEY, .reachable = "\\Only32", .unreachable = "\\Only64", .both = "C:\\View32"},
+        {.view = KEY_WOW64_64KEY, .reachable = "\\Only64", .unreachable = "\\Only32", .both = "C:\\View64"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         CSARegKey key;
         key.m_viewAccess = c.view;
@@ -246,7 +250,7 @@ TEST_F(RegKey, CloseKeyAndDestructorReleaseTheHandle) {
 
 // The 200-byte bound counts bytes: 99 double-byte characters and one more byte fit, 100 do not.
 TEST_F(RegKey, DoubleByteValuesAreBoundedInBytes) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     std::string fits;
     for (int i = 0; i < 99; ++i)
         fits += "\x95\x5C";

@@ -14,7 +14,7 @@ TEST(CStringSearch, SingleByteCodePage) {
 }
 
 TEST(CStringSearch, DoubleByteTrailBytesNeverMatch) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     // 0x95 0x5C is one character whose trail byte has the value of a backslash.
     CString path("C:\\\x95\x5C\\x\x95\x5C");
     EXPECT_EQ(5, path.ReverseFind('\\'));

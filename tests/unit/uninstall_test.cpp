@@ -10,8 +10,12 @@
 #include "framework/FileSystem.h"
 #include "install/InstallRecord.h"
 #include "install/Uninstall.h"
-#include "discovery_registry.h"
-#include "install_test_support.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/HeldFile.h"
+#include "tests/support/System.h"
+#include "tests/support/TableText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WineHost.h"
 
 namespace {
 
@@ -20,11 +24,15 @@ using namespace qvtest;
 // A record that names exactly the lines of the log, as the install that wrote the log leaves it.
 const char* const kAsTheLog = "<as the log>";
 
+// Lists have "|" between their items; %T is the test folder, %D a file whose path is 1,000
+// characters long.
 struct UninstallCase {
     const char* name;
-    // Files made before, "|" between them: "r:" read-only, "u:" held open by another handle,
-    // "d:" a folder. %T is the test folder, %D a file whose path is 1,000 characters long.
+    // Folders, then files, made before: writable, read-only, or held open by another program.
+    const char* folders = "";
     const char* files = "";
+    const char* readOnlyFiles = "";
+    const char* filesInUse = "";
     const char* log = nullptr;            // null: no log
     const char* record = kAsTheLog;       // the protected record of the log; null: none
     const char* expectedLog = nullptr;    // null: the log is gone afterwards
@@ -60,7 +68,7 @@ public:
         DWORD error = 0;
         m_ready = !m_path.empty() && PrepareRecordFolder(&error);
         if (m_ready && text)
-            WriteBytes(m_path, text);
+            WriteWholeFile(m_path, text);
     }
     ~Record() { ::DeleteFileA(m_path.c_str()); }
     Record(const Record&) = delete;
@@ -73,20 +81,6 @@ private:
     bool m_ready = false;
 };
 
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder) {
-        char saved[MAX_PATH];
-        ::GetCurrentDirectoryA(MAX_PATH, saved);
-        m_saved = saved;
-        ::SetCurrentDirectoryA(folder.c_str());
-    }
-    ~CurrentFolder() { ::SetCurrentDirectoryA(m_saved.c_str()); }
-
-private:
-    std::string m_saved;
-};
-
 void PrintTo(const UninstallCase& c, std::ostream* os) { *os << c.name; }
 
 class UninstallTable : public ::testing::TestWithParam<UninstallCase> {};
@@ -96,26 +90,32 @@ TEST_P(UninstallTable, RemovesWhatTheLogLists) {
     TempFolder temp;
     const std::string deep = DeepFile(temp.path(), 1000);
     ASSERT_EQ(1000u, deep.size());
-    std::vector<std::unique_ptr<InUse>> holders;
-    for (std::string file : Split(c.files)) {
-        char kind = file.size() > 2 && file[1] == ':' ? file[0] : 0;
-        file = ExpandAll(kind ? file.substr(2).c_str() : file.c_str(), temp.path(), deep);
-        if (kind == 'd') {
-            MakeFolder(file);
-            continue;
-        }
-        WriteBytes(file, "plug-in");
+    for (const std::string& folder : Split(c.folders))
+        MakeFolder(ExpandAll(folder.c_str(), temp.path(), deep));
+    auto make = [&](const std::string& listed) {
+        const std::string file = ExpandAll(listed.c_str(), temp.path(), deep);
+        WriteWholeFile(file, "plug-in");
+        return file;
+    };
+    for (const std::string& listed : Split(c.files)) {
+        const std::string file = make(listed);
         ASSERT_TRUE(Exists(file)) << file;
-        if (kind == 'r')
-            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
-        if (kind == 'u') {
-            holders.push_back(std::make_unique<InUse>(file));
-            ASSERT_TRUE(holders.back()->held());
-        }
+    }
+    for (const std::string& listed : Split(c.readOnlyFiles)) {
+        const std::string file = make(listed);
+        ASSERT_TRUE(Exists(file)) << file;
+        ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    std::vector<std::unique_ptr<InUse>> holders;
+    for (const std::string& listed : Split(c.filesInUse)) {
+        const std::string file = make(listed);
+        ASSERT_TRUE(Exists(file)) << file;
+        holders.push_back(std::make_unique<InUse>(file));
+        ASSERT_TRUE(holders.back()->held());
     }
     const std::string log = temp / "install.log";
     if (c.log)
-        WriteBytes(log, ExpandAll(c.log, temp.path(), deep));
+        WriteWholeFile(log, ExpandAll(c.log, temp.path(), deep));
     const std::string recordText = c.record ? ExpandAll(c.record == kAsTheLog ? c.log : c.record, temp.path(), deep) : "";
     Record recordFile(log, c.record ? recordText.c_str() : nullptr);
     ASSERT_TRUE(recordFile.Ready());
@@ -176,20 +176,21 @@ const UninstallCase kCases[] = {
     {.name = "LineOf1000CharactersNamingARealFile", .files = "%D|%T\\a.8bf", .log = "%T\\a.8bf\r\n%D\r\n",
      .removed = "%D|%T\\a.8bf"},
     {.name = "TwoIdenticalLines", .files = "%T\\a.8bf", .log = "%T\\a.8bf\r\n%T\\a.8bf\r\n", .removed = "%T\\a.8bf"},
-    {.name = "ReadOnlyFileStaysAndKeepsItsLine", .files = "%T\\a.8bf|r:%T\\ro.8bf|%T\\c.8bf",
+    {.name = "ReadOnlyFileStaysAndKeepsItsLine", .files = "%T\\a.8bf|%T\\c.8bf", .readOnlyFiles = "%T\\ro.8bf",
      .log = "%T\\a.8bf\r\n%T\\ro.8bf\r\n%T\\c.8bf\r\n", .expectedLog = "%T\\ro.8bf\r\n",
      .expectedRecord = "%T\\ro.8bf\r\n", .kept = "%T\\ro.8bf", .removed = "%T\\a.8bf|%T\\c.8bf", .warns = true},
-    {.name = "FileInUseStaysAndKeepsItsLine", .files = "%T\\a.8bf|u:%T\\held.8bf|%T\\c.8bf",
+    {.name = "FileInUseStaysAndKeepsItsLine", .files = "%T\\a.8bf|%T\\c.8bf", .filesInUse = "%T\\held.8bf",
      .log = "%T\\a.8bf\r\n%T\\held.8bf\r\n%T\\c.8bf\r\n", .expectedLog = "%T\\held.8bf\r\n",
      .expectedRecord = "%T\\held.8bf\r\n", .kept = "%T\\held.8bf", .removed = "%T\\a.8bf|%T\\c.8bf", .warns = true},
     // Only "not found" means gone: a share that cannot be reached may still hold the file.
     {.name = "UnreachableShareKeepsItsLine", .files = "%T\\a.8bf",
-     .log = "\\\\qv-no-such-host\\share\\a.8bf\r\n%T\\a.8bf\r\n", .expectedLog = "\\\\qv-no-such-host\\share\\a.8bf\r\n",
-     .expectedRecord = "\\\\qv-no-such-host\\share\\a.8bf\r\n", .removed = "%T\\a.8bf", .warns = true},
+     .log = "\\\\qv-no-such-host\\share\\a.8bf\r\n%T\\a.8bf\r\n",
+     .expectedLog = "\\\\qv-no-such-host\\share\\a.8bf\r\n", .expectedRecord = "\\\\qv-no-such-host\\share\\a.8bf\r\n",
+     .removed = "%T\\a.8bf", .warns = true},
     {.name = "MissingFolderOnTheWayIsGone", .files = "%T\\a.8bf", .log = "%T\\nofolder\\b.8bf\r\n%T\\a.8bf\r\n",
      .removed = "%T\\a.8bf"},
-    {.name = "OnlyTheLinesOfRemainingFilesStayInOrder", .files = "u:%T\\held.8bf|r:%T\\ro.8bf|%T\\a.8bf",
-     .log = "%T\\held.8bf\r\n\r\n%T\\missing.8bf\r\n%T\\a.8bf\r\n%T\\ro.8bf\n%T\\ro.8bf",
+    {.name = "OnlyTheLinesOfRemainingFilesStayInOrder", .files = "%T\\a.8bf", .readOnlyFiles = "%T\\ro.8bf",
+     .filesInUse = "%T\\held.8bf", .log = "%T\\held.8bf\r\n\r\n%T\\missing.8bf\r\n%T\\a.8bf\r\n%T\\ro.8bf\n%T\\ro.8bf",
      .expectedLog = "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n",
      .expectedRecord = "%T\\held.8bf\r\n%T\\ro.8bf\r\n%T\\ro.8bf\r\n", .kept = "%T\\held.8bf|%T\\ro.8bf",
      .removed = "%T\\a.8bf", .warns = true},
@@ -201,15 +202,17 @@ const UninstallCase kUntrustedCases[] = {
     {.name = "LineAddedByHandIsLeftAlone", .files = "%T\\a.8bf|%T\\mine.txt", .log = "%T\\a.8bf\r\n%T\\mine.txt\r\n",
      .record = "%T\\a.8bf\r\n", .expectedLog = "%T\\mine.txt\r\n", .kept = "%T\\mine.txt", .removed = "%T\\a.8bf",
      .warns = true},
-    {.name = "SystemFileAddedByHandIsLeftAlone", .files = "d:%T\\etc|%T\\etc\\hosts", .log = "%T\\etc\\hosts\r\n",
-     .record = "", .expectedLog = "%T\\etc\\hosts\r\n", .kept = "%T\\etc\\hosts", .warns = true},
+    {.name = "SystemFileAddedByHandIsLeftAlone", .folders = "%T\\etc", .files = "%T\\etc\\hosts",
+     .log = "%T\\etc\\hosts\r\n", .record = "", .expectedLog = "%T\\etc\\hosts\r\n", .kept = "%T\\etc\\hosts",
+     .warns = true},
     {.name = "UnrecordedLineOfAMissingFileIsDropped", .files = "%T\\a.8bf", .log = "%T\\gone.txt\r\n%T\\a.8bf\r\n",
      .record = "%T\\a.8bf\r\n", .removed = "%T\\a.8bf"},
     {.name = "NoRecordTrustsNothing", .files = "%T\\a.8bf", .log = "%T\\a.8bf\r\n", .record = nullptr,
      .expectedLog = "%T\\a.8bf\r\n", .kept = "%T\\a.8bf", .warns = true},
     // Recorded or not, these forms are refused.
-    {.name = "DotDotClimbsOutOfTheFolder", .files = "d:%T\\p|%T\\victim.txt", .log = "%T\\p\\..\\victim.txt\r\n",
-     .expectedLog = "%T\\p\\..\\victim.txt\r\n", .expectedRecord = nullptr, .kept = "%T\\victim.txt", .warns = true},
+    {.name = "DotDotClimbsOutOfTheFolder", .folders = "%T\\p", .files = "%T\\victim.txt",
+     .log = "%T\\p\\..\\victim.txt\r\n", .expectedLog = "%T\\p\\..\\victim.txt\r\n", .expectedRecord = nullptr,
+     .kept = "%T\\victim.txt", .warns = true},
     {.name = "TrailingBlankAndDot", .files = "%T\\a.8bf", .log = "%T\\a.8bf \r\n%T\\a.8bf.\r\n",
      .expectedLog = "%T\\a.8bf \r\n%T\\a.8bf.\r\n", .kept = "%T\\a.8bf", .warns = true},
     {.name = "RelativeLine", .files = "%T\\rel.8bf", .log = "rel.8bf\r\n", .expectedLog = "rel.8bf\r\n",
@@ -220,8 +223,8 @@ const UninstallCase kUntrustedCases[] = {
      .expectedLog = "%T\\CON\r\n%T\\d\\NUL.txt\r\n%T\\com1.8bf\r\n", .warns = true},
     {.name = "AlternateDataStream", .files = "%T\\x.8bf", .log = "%T\\x.8bf:s\r\n", .expectedLog = "%T\\x.8bf:s\r\n",
      .kept = "%T\\x.8bf", .warns = true},
-    {.name = "FolderLine", .files = "d:%T\\d1|%T\\a.8bf", .log = "%T\\d1\r\n%T\\a.8bf\r\n", .expectedLog = "%T\\d1\r\n",
-     .kept = "%T\\d1", .removed = "%T\\a.8bf", .warns = true},
+    {.name = "FolderLine", .folders = "%T\\d1", .files = "%T\\a.8bf", .log = "%T\\d1\r\n%T\\a.8bf\r\n",
+     .expectedLog = "%T\\d1\r\n", .kept = "%T\\d1", .removed = "%T\\a.8bf", .warns = true},
 };
 std::string CaseName(const ::testing::TestParamInfo<UninstallCase>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Uninstall, UninstallTable, ::testing::ValuesIn(kCases), CaseName);
@@ -230,10 +233,10 @@ INSTANTIATE_TEST_SUITE_P(UninstallUntrusted, UninstallTable, ::testing::ValuesIn
 TEST(Uninstall, ReadsTheLogAsItIsWhenCalled) {
     TempFolder temp;
     const std::string log = temp / "install.log";
-    WriteBytes(temp / "shown.8bf", "plug-in");
-    WriteBytes(temp / "added.8bf", "plug-in");
+    WriteWholeFile(temp / "shown.8bf", "plug-in");
+    WriteWholeFile(temp / "added.8bf", "plug-in");
     // What the dialog lists when it opens...
-    WriteBytes(log, temp / "shown.8bf" + "\r\n");
+    WriteWholeFile(log, temp / "shown.8bf" + "\r\n");
     const std::string installed = temp / "shown.8bf" + "\r\n" + temp / "added.8bf" + "\r\n";
     Record record(log, installed.c_str());
     std::vector<std::string> listed;
@@ -246,7 +249,7 @@ TEST(Uninstall, ReadsTheLogAsItIsWhenCalled) {
     }
     ASSERT_EQ(std::vector<std::string>{temp / "shown.8bf"}, listed);
     // ...then the log changes on the disk before the click.
-    WriteBytes(log, temp / "added.8bf" + "\r\n");
+    WriteWholeFile(log, temp / "added.8bf" + "\r\n");
 
     UninstallResult result = UninstallFiles(log.c_str());
 
@@ -262,11 +265,11 @@ TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
     std::vector<std::unique_ptr<InUse>> holders;
     for (int i = 1; i <= 12; ++i) {
         std::string file = temp / ("held" + std::to_string(i) + ".8bf");
-        WriteBytes(file, "plug-in");
+        WriteWholeFile(file, "plug-in");
         holders.push_back(std::make_unique<InUse>(file));
         logText += file + "\r\n";
     }
-    WriteBytes(temp / "install.log", logText);
+    WriteWholeFile(temp / "install.log", logText);
     Record record(temp / "install.log", logText.c_str());
 
     UninstallResult result = UninstallFiles((temp / "install.log").c_str());
@@ -292,10 +295,10 @@ TEST(Uninstall, WarningNamesTheRemainingFilesAndAsksToRunAgain) {
 // removed or lost.
 TEST(Uninstall, LogThatCannotBeOpenedIsToldAndKeptWhole) {
     TempFolder temp;
-    WriteBytes(temp / "a.8bf", "plug-in");
+    WriteWholeFile(temp / "a.8bf", "plug-in");
     const std::string log = temp / "install.log";
     const std::string logText = temp / "a.8bf" + "\r\n";
-    WriteBytes(log, logText);
+    WriteWholeFile(log, logText);
     UninstallResult result;
     {
         InUse holder(log);
@@ -308,7 +311,7 @@ TEST(Uninstall, LogThatCannotBeOpenedIsToldAndKeptWhole) {
     EXPECT_TRUE(Exists(temp / "a.8bf"));
     EXPECT_EQ(logText, ReadBytes(log).value_or("<missing>"));
     EXPECT_EQ("The list of installed files could not be opened:\n" + log + "\n    " +
-                  SystemErrorText(ERROR_SHARING_VIOLATION).str() +
+                  Reason(ERROR_SHARING_VIOLATION) +
                   "\n\nNothing was removed. Please close the program that holds this file and run Un-Install again.",
               UninstallWarningText(result, log.c_str()).str());
 
@@ -322,11 +325,11 @@ TEST(Uninstall, LogThatCannotBeOpenedIsToldAndKeptWhole) {
 TEST(Uninstall, FileInAFolderWithoutListRightsKeepsItsLine) {
     TempFolder temp;
     MakeFolder(temp / "closed");
-    WriteBytes(temp / "closed\\a.8bf", "plug-in");
-    WriteBytes(temp / "b.8bf", "plug-in");
+    WriteWholeFile(temp / "closed\\a.8bf", "plug-in");
+    WriteWholeFile(temp / "b.8bf", "plug-in");
     const std::string log = temp / "install.log";
     const std::string logText = temp / "closed\\a.8bf" + "\r\n" + temp / "b.8bf" + "\r\n";
-    WriteBytes(log, logText);
+    WriteWholeFile(log, logText);
     Record record(log, logText.c_str());
     const std::string inside = temp / "closed\\a.8bf";
     // The Unix chmod, since Wine keeps no access list; it hands back no process, so wait for its effect.
@@ -360,11 +363,11 @@ TEST(Uninstall, FileInAFolderWithoutListRightsKeepsItsLine) {
 // before the last line ends, while install.log itself lies on the disk.
 TEST(Uninstall, ReadErrorStopsTheRunAndKeepsTheLog) {
     TempFolder temp;
-    WriteBytes(temp / "a.8bf", "plug-in");
-    WriteBytes(temp / "c.8bf", "plug-in");
+    WriteWholeFile(temp / "a.8bf", "plug-in");
+    WriteWholeFile(temp / "c.8bf", "plug-in");
     const std::string logText = temp / "a.8bf" + "\r\n" + temp / "c.8bf";
     const std::string log = temp / "install.log";
-    WriteBytes(log, logText);
+    WriteWholeFile(log, logText);
     Record record(log, logText.c_str());
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 65536));
@@ -418,7 +421,7 @@ TEST(RemovablePath, Table) {
 }
 
 TEST(RemovablePath, DoubleByteTrailBytesAreNotSeparators) {
-    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
+    ASSERT_DOUBLE_BYTE_CODE_PAGE();
     // 0x95 0x5C is one character whose second byte is no backslash: the path does not end in one.
     EXPECT_TRUE(IsRemovablePath("C:\\p\\\x95\x5C"));
 }
