@@ -4,6 +4,7 @@
 // no window appeared from the start of the run to its end. The interactive dialog's exit codes too.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,8 +34,9 @@ std::string Describe(HWND window, DWORD processId, bool own) {
 struct WindowWatch {
     DWORD processId;
     const std::set<HWND>* before;
-    std::set<HWND>* seen;
-    std::vector<std::string>* windows;
+    // Each window seen, described as it was when last seen (a window may get its class, caption or
+    // visibility only after it was first seen).
+    std::map<HWND, std::string> seen;
 };
 
 // Every top-level window of the run's process, shown or not, and every shown top-level window that
@@ -46,8 +48,8 @@ BOOL CALLBACK NoteWindow(HWND window, LPARAM param) {
     const bool own = owner == watch->processId;
     const bool other = !own && owner != GetCurrentProcessId() && !watch->before->count(window) &&
                        IsWindowVisible(window);
-    if ((own || other) && watch->seen->insert(window).second)
-        watch->windows->push_back(Describe(window, owner, own));
+    if (own || other)
+        watch->seen[window] = Describe(window, owner, own);
     return TRUE;
 }
 
@@ -70,8 +72,7 @@ RunOutcome RunAsDeploymentTool(const Kit& kit, const std::string& arguments) {
                         &startup, &process))
         return outcome;
     outcome.started = true;
-    std::set<HWND> seen;
-    WindowWatch watch{process.dwProcessId, &before, &seen, &outcome.windows};
+    WindowWatch watch{process.dwProcessId, &before, {}};
     EnumWindows(&NoteWindow, reinterpret_cast<LPARAM>(&watch));
     ResumeThread(process.hThread);
     const auto end = GetTickCount64() + kTimeoutMs;
@@ -80,6 +81,8 @@ RunOutcome RunAsDeploymentTool(const Kit& kit, const std::string& arguments) {
         outcome.ended = WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0;
     } while (!outcome.ended && GetTickCount64() < end);
     EnumWindows(&NoteWindow, reinterpret_cast<LPARAM>(&watch));
+    for (const auto& [window, description] : watch.seen)
+        outcome.windows.push_back(description);
     if (outcome.ended) {
         GetExitCodeProcess(process.hProcess, &outcome.exitCode);
     } else {
