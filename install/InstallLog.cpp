@@ -3,6 +3,26 @@
 #include "framework/FileSystem.h"
 
 
+namespace {
+
+// Every line to the end, and the reader closed; false, with the error, when a read fails.
+bool ReadAllLines(CStdioFile& reader, std::vector<std::string>& lines, DWORD* error) {
+    try {
+        CString line;
+        while (reader.ReadString(line))
+            lines.push_back(line.str());
+        reader.Close();
+    } catch (const CFileException& failure) {
+        reader.Abort();
+        if (error)
+            *error = static_cast<DWORD>(failure.m_lOsError);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CInstallLog::Open(const CString& path) {
     m_named.clear();
     m_lastLineOpen = false;
@@ -34,16 +54,13 @@ bool CInstallLog::ReadEarlierLines(const CString& path) {
         return false;
     CStdioFile reader;
     reader.Attach(copy, path);
-    try {
-        CString line;
-        while (reader.ReadString(line))
-            m_named.insert(line.str());
-        reader.Close();
-    } catch (const CFileException& error) {
-        reader.Abort();
-        ::SetLastError(static_cast<DWORD>(error.m_lOsError));
+    std::vector<std::string> lines;
+    DWORD error = 0;
+    if (!ReadAllLines(reader, lines, &error)) {
+        ::SetLastError(error);
         return false;
     }
+    m_named.insert(lines.begin(), lines.end());
     LARGE_INTEGER size = {};
     if (!::GetFileSizeEx(m_file.Get(), &size))
         return false;
@@ -103,20 +120,7 @@ bool OpenLogReader(const CString& path, CStdioFile& reader, DWORD* error) {
 
 bool ReadLogLines(const CString& path, std::vector<std::string>& lines, DWORD* error) {
     CStdioFile reader;
-    if (!OpenLogReader(path, reader, error))
-        return false;
-    try {
-        CString line;
-        while (reader.ReadString(line))
-            lines.push_back(line.str());
-        reader.Close();
-    } catch (const CFileException& failure) {
-        reader.Abort();
-        if (error)
-            *error = static_cast<DWORD>(failure.m_lOsError);
-        return false;
-    }
-    return true;
+    return OpenLogReader(path, reader, error) && ReadAllLines(reader, lines, error);
 }
 
 namespace {

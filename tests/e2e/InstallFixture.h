@@ -131,7 +131,8 @@ protected:
         PressButton(GetDlgItem(run.dialog, IDC_UNINSTALL));
     }
 
-    // Installs through the dialog with the hosts registered and returns the destinations it logged.
+    // Installs through the dialog with the hosts registered and returns the destinations it logged;
+    // none when the install did not end as expected.
     Rows InstallThroughTheDialog() {
         const Rows destinations = Destinations(Expected32(m_kit.Path("hosts\\pse32\\")), Expected64());
         Session run(m_kit);
@@ -141,7 +142,7 @@ protected:
         PressButton(GetDlgItem(run.dialog, IDOK));
         ExpectQuietEnd(run);
         EXPECT_EQ(Lines(destinations), m_kit.Read("install.log"));
-        return destinations;
+        return Lines(destinations) == m_kit.Read("install.log") ? destinations : Rows();
     }
 
     // Waits for the program to end without a message box on the way.

@@ -108,14 +108,8 @@ TEST_F(InstallCycle, InstallThenUninstallLeavesOnlyTheFolders) {
 
 TEST_F(InstallCycle, FileInUseStaysListedUntilUninstallRunsAgain) {
     Register();
-    const Rows destinations = Destinations(Expected32(m_kit.Path("hosts\\pse32\\")), Expected64());
-    {
-        Session run(m_kit);
-        ASSERT_NE(nullptr, run.dialog);
-        PressButton(GetDlgItem(run.dialog, IDOK));
-        ExpectQuietEnd(run);
-    }
-    ASSERT_EQ(Lines(destinations), m_kit.Read("install.log"));
+    const Rows destinations = InstallThroughTheDialog();
+    ASSERT_FALSE(destinations.empty());
 
     const std::string held = destinations[1];
     Holder holder(held);
@@ -202,14 +196,8 @@ TEST_F(InstallCycle, LogInUseIsReportedAndTheCopiesAreMade) {
 // and the log stays whole for the next run.
 TEST_F(InstallCycle, UninstallThatCannotOpenItsListSaysSoAndRemovesNothing) {
     Register();
-    const Rows destinations = Destinations(Expected32(m_kit.Path("hosts\\pse32\\")), Expected64());
-    {
-        Session run(m_kit);
-        ASSERT_NE(nullptr, run.dialog);
-        PressButton(GetDlgItem(run.dialog, IDOK));
-        ExpectQuietEnd(run);
-    }
-    ASSERT_EQ(Lines(destinations), m_kit.Read("install.log"));
+    const Rows destinations = InstallThroughTheDialog();
+    ASSERT_FALSE(destinations.empty());
     {
         Session run(m_kit, " /x");
         ASSERT_NE(nullptr, run.dialog);
