@@ -99,6 +99,14 @@ const Case kCases[] = {
     {.name = "ValueEndingInSlashAndX", .commandLine = P " /quiet /folder32=C:\\a/x", .folders32 = {"C:\\a/x"}},
     {.name = "ValueEndingInExe", .commandLine = U " /quiet /folder32=C:\\setup.exe", .folders32 = {"C:\\setup.exe"}},
     {.name = "UnquotedPathAndFolder", .commandLine = U " /quiet /folder32=C:\\A", .folders32 = {"C:\\A"}},
+    // Code page 932: the second byte of 0x95 0x5C is a backslash, of 0x81 0x78 an "x"; values are
+    // kept byte for byte and neither is read as a separator or a switch.
+    {.name = "DoubleByteFolderValue",
+     .commandLine = P " /quiet /folder32=C:\\\x95\x5c\\Plug-ins",
+     .folders32 = {"C:\\\x95\x5c\\Plug-ins"}},
+    {.name = "DoubleByteQuotedValueEndingInSecondByteX",
+     .commandLine = P " /quiet \"/folder64=C:\\A /\x81x\"",
+     .folders64 = {"C:\\A /\x81x"}},
 
     // Refused: the mode would be read two ways, or an argument is not one of ours.
     {.name = "SwitchBeforeQuiet", .commandLine = P " /x /quiet", .refused = true},
