@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include "app/CommandLine.h"
+#include "app/Unattended.h"
 #include "framework/System.h"
+#include "install/ExitCode.h"
 #include "ui/QuorvaneDlg.h"
 
 // The settings key named to the framework; the program stores nothing under it.
@@ -30,18 +32,27 @@ void InitCommonControlsFromSystem() {
 }
 
 BOOL CQuorvaneApp::InitInstance() {
+    const char* commandLine = ::GetCommandLineA();
+    // The unattended run needs no controls and shows no window; the interactive start only reads
+    // its command line once more.
+    const UnattendedArguments unattended = ReadUnattendedArguments(commandLine);
+    if (unattended.quiet) {
+        m_exitCode = RunUnattended(unattended);
+        return FALSE;
+    }
+
     InitCommonControlsFromSystem();
     CWinAppEx::InitInstance();
     SetRegistryKey(kRegistryKey);
 
     CString mode;
-    ParseUninstallSwitch(::GetCommandLineA(), mode);
+    ParseUninstallSwitch(commandLine, mode);
 
     CQuorvaneDlg dialog;
     m_pMainWnd = &dialog;
     if (mode == "x")
         dialog.m_uninstallMode = TRUE;
-    dialog.DoModal();
+    m_exitCode = dialog.DoModal() == -1 ? kExitFailed : dialog.m_exitCode;
     m_pMainWnd = nullptr;
     return FALSE;
 }

@@ -9,6 +9,11 @@ public:
     ~CQuorvaneApp() override;
     CMessageMap GetMessageMap() const override;
     BOOL InitInstance() override;
+    // The exit code of the run: the dialog's outcome, or the unattended run's.
+    int ExitInstance() override { return m_exitCode; }
+
+private:
+    int m_exitCode = 0;
 };
 
 // Loads the common-controls library from the system folder only, never from beside the

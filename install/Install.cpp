@@ -7,6 +7,18 @@
 
 namespace {
 
+// A destination that another program uses, or that is read-only, refuses the copy only until it is
+// freed. Access is denied for other reasons too, so that error counts only for a read-only file.
+bool IsInUseOrReadOnly(const CString& destination, DWORD error) {
+    if (IsHeldFileError(error))
+        return true;
+    if (error != ERROR_ACCESS_DENIED)
+        return false;
+    const DWORD attributes = PathAttributes(destination);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 void InstallPass(const CStringArray& payload, const CStringArray& folders, CInstallLog& log, CInstallLog& record,
                  InstallResult& result) {
     for (int f = 0; f < folders.GetSize(); ++f) {
@@ -23,6 +35,8 @@ void InstallPass(const CStringArray& payload, const CStringArray& folders, CInst
                 DWORD error = ::GetLastError();
                 if (++result.copiesFailed <= kListedCopyFailures)
                     result.firstFailures.push_back({destination, error});
+                if (IsInUseOrReadOnly(destination, error))
+                    ++result.copiesFailedInUse;
             } else if (!named && ++result.copiesUnrecorded <= kListedUnrecorded) {
                 result.firstUnrecorded.push_back(destination);
             }
@@ -63,6 +77,8 @@ InstallResult InstallPayload(const InstallRequest& request) {
     CInstallLog log;
     result.logOpened = log.Open(logPath);
     result.logError = log.OpenError();
+    if (request.copyNothingWhenLogHeld && !result.logOpened && IsHeldFileError(result.logError))
+        return result;
     CInstallLog record;
     result.recordPath = RecordPathFor(logPath);
     if (result.recordPath.IsEmpty())

@@ -15,6 +15,8 @@ struct InstallResult {
     DWORD logError = 0;
     int copiesAttempted = 0;
     int copiesFailed = 0;
+    // Of the failed copies, those onto a file in use or read-only: a later run can make them.
+    int copiesFailedInUse = 0;
     // The first few failures, in the order they happened; copiesFailed counts them all.
     std::vector<CopyFailure> firstFailures;
     // A write of the log failed after it was opened; later lines were not written.
@@ -45,6 +47,9 @@ struct InstallRequest {
     CStringArray folders32;
     bool isWow64 = false; // plugin64 goes into folders64 only on 64-bit Windows
     CStringArray folders64;
+    // An unattended run must never leave a file that the log does not name: when another process
+    // holds the log, it copies nothing and leaves the job to a later run.
+    bool copyNothingWhenLogHeld = false;
 };
 
 // Opens the log, copies <exeFolder>\plugin32 into the 32-bit folders and, under WOW64,

@@ -103,6 +103,10 @@ bool CInstallLog::AddLine(const CString& line) {
     return true;
 }
 
+bool IsHeldFileError(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 bool OpenLogReader(const CString& path, CStdioFile& reader, DWORD* error) {
     HANDLE handle = OpenPlainFile(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -39,6 +39,8 @@ private:
     bool m_lastLineOpen = false;
 };
 
+// True for the errors of a file that another process holds open (a sharing or lock violation).
+bool IsHeldFileError(DWORD error);
 // Opens the log for reading with no sharing, never through a link. False, with the system's error
 // in *error, when it cannot be opened.
 bool OpenLogReader(const CString& path, CStdioFile& reader, DWORD* error = nullptr);

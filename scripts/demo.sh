@@ -3,7 +3,9 @@
 # a 64-bit Photoshop and a JASC editor are registered, with a sample payload beside the program.
 # With a display the dialog is yours to use. Without one the demo runs on a virtual display:
 # it presses "Install", shows install.log and what landed in each folder, then starts the program
-# again with /x, presses "Un-Install" and shows that everything is gone.
+# again with /x, presses "Un-Install" and shows that everything is gone. Either way it then
+# installs and uninstalls again unattended (/quiet, then /quiet /x), as a deployment tool does,
+# and shows their exit codes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$here/build}
@@ -47,14 +49,34 @@ show_hosts() {
   (cd "$drive_c/DemoHosts" && find . -type f | sort | sed 's|^\./|    C:\\DemoHosts\\|; s|/|\\|g')
 }
 
+driver=$(cd "$build/tests" && pwd)/demo_driver.exe
+
+# The same kit without the dialog: no window, the outcome in the exit code.
+unattended_part() {
+  echo "== unattended install (Quorvane.exe /quiet), started as a deployment tool starts it"
+  (cd "$kit" && qv_wine 64 "$driver" 'C:\QuorvaneKit' run ' /quiet')
+  if [ -f "$kit/install.log" ]; then echo "install.log:"; sed 's/^/    /' "$kit/install.log"; else echo "install.log: none"; fi
+  echo "files in the host folders:"
+  show_hosts
+  echo "== unattended uninstall (Quorvane.exe /quiet /x)"
+  (cd "$kit" && qv_wine 64 "$driver" 'C:\QuorvaneKit' run ' /quiet /x')
+  if [ -f "$kit/install.log" ]; then echo "install.log is still there"; else echo "install.log: removed"; fi
+  local left
+  left=$(show_hosts)
+  echo "files left in the host folders: ${left:-none}"
+  echo "== a refused command line (Quorvane.exe /x /quiet) does nothing"
+  (cd "$kit" && qv_wine 64 "$driver" 'C:\QuorvaneKit' run ' /x /quiet')
+  if [ -f "$kit/install.log" ]; then echo "install.log: written"; else echo "install.log: none"; fi
+}
+
 if [ "$headless" -eq 0 ]; then
   echo "== opening Quorvane (C:\\QuorvaneKit\\Quorvane.exe); close it to end the demo"
   (cd "$kit" && qv_wine 64 Quorvane.exe </dev/null >/dev/null 2>&1) || true
   [ -f "$kit/install.log" ] && { echo "install.log:"; sed 's/^/    /' "$kit/install.log"; }
+  unattended_part
   exit 0
 fi
 
-driver=$(cd "$build/tests" && pwd)/demo_driver.exe
 shots="$here/out/demo-shots"
 mkdir -p "$shots"
 chmod 777 "$shots"
@@ -72,3 +94,4 @@ for s in install uninstall; do
   [ -f "$shots/$s.bmp" ] && /usr/bin/convert "$shots/$s.bmp" "$shots/$s.png" && rm -f "$shots/$s.bmp"
 done
 echo "screenshots: $shots/install.png, $shots/uninstall.png"
+unattended_part

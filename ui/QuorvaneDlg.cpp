@@ -6,6 +6,7 @@
 #include "framework/File.h"
 #include "framework/Module.h"
 #include "framework/System.h"
+#include "install/ExitCode.h"
 #include "install/Install.h"
 #include "install/InstallLog.h"
 #include "install/LogPath.h"
@@ -19,6 +20,7 @@ CQuorvaneDlg::CQuorvaneDlg() : CDialog(IDD_MAIN) {
                                               LR_SHARED));
     m_isWow64 = FALSE;
     m_uninstallMode = FALSE;
+    m_exitCode = kExitCancelled;
 }
 
 CQuorvaneDlg::~CQuorvaneDlg() = default;
@@ -195,7 +197,9 @@ void CQuorvaneDlg::OnInstall() {
     request.folders32 = m_hostFolders32;
     request.isWow64 = m_isWow64 != FALSE;
     request.folders64 = m_hostFolders64;
-    CString warning = InstallWarningText(InstallPayload(request), m_logPath);
+    const InstallResult result = InstallPayload(request);
+    m_exitCode = ExitCodeFor(result);
+    CString warning = InstallWarningText(result, m_logPath);
     if (!warning.IsEmpty())
         AfxMessageBox(warning, MB_ICONWARNING | MB_OK);
     OnOK();
@@ -205,6 +209,7 @@ void CQuorvaneDlg::OnUninstall() {
     if (!m_uninstallMode)
         return;
     UninstallResult result = UninstallFiles(m_logPath);
+    m_exitCode = ExitCodeFor(result);
     if (result.error)
         result.error->ReportError(MB_OK, 0);
     CString warning = UninstallWarningText(result, m_logPath);

@@ -21,6 +21,9 @@ public:
     CString m_extraFolder32;
     CString m_extraFolder64;
     CStatic m_hostsCaption32;
+    // The program's exit code once the dialog has ended: the action's outcome, or "cancelled" when
+    // it was closed without one.
+    int m_exitCode;
 
     // Rebuild the folder lists from the registry.
     void FindHostFolders32();
