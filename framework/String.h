@@ -77,6 +77,8 @@ public:
     const CString& operator[](int index) const { return GetAt(index); }
     CString& operator[](int index) { return m_items[static_cast<size_t>(index)]; }
     void Reserve(int count) { m_items.reserve(static_cast<size_t>(count)); }
+    // Keeps the first count entries; a larger count adds empty ones.
+    void SetSize(int count) { m_items.resize(count > 0 ? static_cast<size_t>(count) : 0); }
 
 private:
     std::vector<CString> m_items;
