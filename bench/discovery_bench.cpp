@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/BenchClock.h"
 #include "bench/BenchLaunch.h"
@@ -69,23 +70,32 @@ CStringArray DedupeInput(int count) {
     return input;
 }
 
+// time(10,000) is the mean of ten lists deduped back to back, so that both timings last about as
+// long: on a busy machine a run of a few milliseconds often fits in one time slice while a longer
+// one is shared with other processes, which alone would inflate the ratio.
 void BenchDedupe() {
-    const int small = 10000, large = 100000;
+    const int small = 10000, large = 100000, smallBatch = large / small;
     const CStringArray smallInput = DedupeInput(small), largeInput = DedupeInput(large);
     Samples smallMs, largeMs;
     int smallLeft = 0, largeLeft = 0;
     for (int run = 0; run < kInterleavedRuns; ++run) {
-        CStringArray list = smallInput; // the copies stay outside the timing
-        smallMs.Add(TimeMs([&] { RemoveDuplicateFolders(list); }));
-        smallLeft = list.GetSize();
-        list = largeInput;
+        std::vector<CStringArray> lists(smallBatch, smallInput); // the copies stay outside the timing
+        smallMs.Add(TimeMs([&] {
+                        for (CStringArray& list : lists)
+                            RemoveDuplicateFolders(list);
+                    }) /
+                    smallBatch);
+        smallLeft = lists.back().GetSize();
+        lists.clear();
+        CStringArray list = largeInput;
         largeMs.Add(TimeMs([&] { RemoveDuplicateFolders(list); }));
         largeLeft = list.GetSize();
     }
-    std::printf("dedupe %d entries, 50%% duplicates -> %d: %s\n", small, smallLeft, Describe(smallMs, 2).c_str());
+    std::printf("dedupe %d entries, 50%% duplicates -> %d (mean of %d back to back): %s\n", small, smallLeft,
+                smallBatch, Describe(smallMs, 2).c_str());
     std::printf("dedupe %d entries, 50%% duplicates -> %d: %s\n", large, largeLeft, Describe(largeMs, 2).c_str());
-    std::printf("dedupe time(%d) / time(%d) = %.2f (medians; 10 for linear, goal <= 12)\n", large, small,
-                Ratio(largeMs.Median(), smallMs.Median()));
+    std::printf("dedupe time(%d) / time(%d) = %.2f by medians, %.2f by minima (10 for linear, goal <= 12)\n",
+                large, small, Ratio(largeMs.Median(), smallMs.Median()), Ratio(largeMs.Min(), smallMs.Min()));
 }
 
 struct StateFigures {
