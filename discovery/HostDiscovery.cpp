@@ -12,19 +12,24 @@
 namespace {
 
 // Appends the unnamed value of each version's PluginPath key, one version after another; a
-// missing top key adds nothing.
-void ScanAdobeFamily(CSARegKey& key, CStringArray& names, const char* familyKey, const char* pluginKeyFormat,
-                     CStringArray& folders) {
+// missing top key adds nothing. One path buffer serves every version: with thousands of versions
+// a fresh formatted string for each costs a visible share of the scan.
+void ScanAdobeFamily(CSARegKey& key, CStringArray& names, const char* familyKey, CStringArray& folders) {
     names.RemoveAll();
     if (key.EnumSubkeyNames(HKEY_LOCAL_MACHINE, familyKey, names) != ERROR_SUCCESS)
         return;
+    folders.Reserve(folders.GetSize() + names.GetSize());
+    CString path;
     for (int i = 0; i < names.GetSize(); ++i) {
-        CString path;
-        path.Format(pluginKeyFormat, names[i].GetString());
+        path.Empty();
+        path += familyKey;
+        path += '\\';
+        path += names[i];
+        path += "\\PluginPath";
         if (key.OpenKey(HKEY_LOCAL_MACHINE, path) == ERROR_SUCCESS) {
             CString folder = key.ReadStringValue("");
             if (!folder.IsEmpty())
-                folders.Add(folder);
+                folders.Add(std::move(folder));
         }
         key.CloseKey();
     }
@@ -62,10 +67,8 @@ void ScanHostFolders32(CStringArray& folders) {
     CSARegKey key;
     key.m_viewAccess = KEY_WOW64_32KEY;
     CStringArray names;
-    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop", "Software\\Adobe\\Photoshop\\%s\\PluginPath",
-                    folders);
-    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop Elements",
-                    "Software\\Adobe\\Photoshop Elements\\%s\\PluginPath", folders);
+    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop", folders);
+    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop Elements", folders);
     ScanJasc(key, names, folders);
     if (!folders.IsEmpty())
         RemoveDuplicateFolders(folders);
@@ -76,8 +79,7 @@ void ScanHostFolders64(CStringArray& folders) {
     CSARegKey key;
     key.m_viewAccess = KEY_WOW64_64KEY;
     CStringArray names;
-    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop", "Software\\Adobe\\Photoshop\\%s\\PluginPath",
-                    folders);
+    ScanAdobeFamily(key, names, "Software\\Adobe\\Photoshop", folders);
     if (!folders.IsEmpty())
         RemoveDuplicateFolders(folders);
 }

@@ -3,7 +3,7 @@
 #include "framework/Module.h"
 
 namespace {
-const size_t kChunk = 4096;
+const size_t kChunk = 64 * 1024;
 }
 
 CString CFileException::GetErrorMessage() const {
@@ -44,17 +44,22 @@ void CStdioFile::Attach(HANDLE handle, const char* path) {
 bool CStdioFile::FillBuffer() {
     if (m_eof)
         return false;
-    char chunk[kChunk];
+    // Read straight into the buffer, in chunks large enough that a long log takes few system
+    // calls (each costs far more than the bytes it moves).
+    m_buffer.erase(0, m_pos);
+    m_pos = 0;
+    const size_t kept = m_buffer.size();
+    m_buffer.resize(kept + kChunk);
     DWORD got = 0;
-    if (!::ReadFile(m_file.Get(), chunk, sizeof chunk, &got, nullptr))
+    if (!::ReadFile(m_file.Get(), &m_buffer[kept], static_cast<DWORD>(kChunk), &got, nullptr)) {
+        m_buffer.resize(kept);
         throw CFileException(CFileException::genericException, static_cast<LONG>(::GetLastError()), m_path);
+    }
+    m_buffer.resize(kept + got);
     if (got == 0) {
         m_eof = true;
         return false;
     }
-    m_buffer.erase(0, m_pos);
-    m_pos = 0;
-    m_buffer.append(chunk, got);
     return true;
 }
 

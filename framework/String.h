@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CString {
@@ -12,6 +13,7 @@ public:
     CString(const char* text) : m_text(text ? text : "") {}
     CString(const char* text, int length) : m_text(text, static_cast<size_t>(length)) {}
     CString(const std::string& text) : m_text(text) {}
+    CString(std::string&& text) : m_text(std::move(text)) {}
 
     int GetLength() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }
@@ -70,10 +72,13 @@ public:
     // Stores at any index, growing the list with empty strings where needed.
     void SetAtGrow(int index, const CString& value);
     int Add(const CString& value) { m_items.push_back(value); return GetSize() - 1; }
+    int Add(CString&& value) { m_items.push_back(std::move(value)); return GetSize() - 1; }
     void RemoveAll() { m_items.clear(); }
     const CString& operator[](int index) const { return GetAt(index); }
     CString& operator[](int index) { return m_items[static_cast<size_t>(index)]; }
     void Reserve(int count) { m_items.reserve(static_cast<size_t>(count)); }
+    // Keeps the first count entries; a larger count adds empty ones.
+    void SetSize(int count) { m_items.resize(count > 0 ? static_cast<size_t>(count) : 0); }
 
 private:
     std::vector<CString> m_items;

@@ -131,6 +131,10 @@ public:
         return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
     }
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
+    // Reserves room for this many more rows and bytes of text, so a long fill grows the list once.
+    void InitStorage(int rows, size_t bytes) {
+        SendMessage(LB_INITSTORAGE, static_cast<WPARAM>(rows), static_cast<LPARAM>(bytes));
+    }
     int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
     CString GetText(int index) const;
 };

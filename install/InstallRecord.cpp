@@ -6,8 +6,6 @@
 #include <sddl.h>
 #include <shlobj.h>
 
-#include <vector>
-
 #include "framework/FileSystem.h"
 #include "install/InstallLog.h"
 
@@ -112,8 +110,18 @@ bool PrepareRecordFolder(DWORD* error) {
 std::unordered_set<std::string> ReadRecord(const CString& logPath) {
     std::unordered_set<std::string> lines;
     const CString record = RecordPathFor(logPath);
-    std::vector<std::string> read;
-    if (!record.IsEmpty() && ReadLogLines(record, read, nullptr))
-        lines.insert(read.begin(), read.end());
+    CStdioFile reader;
+    if (record.IsEmpty() || !OpenLogReader(record, reader))
+        return lines;
+    // Straight into the set: a list of the lines first would copy every one of them once more.
+    try {
+        CString line;
+        while (reader.ReadString(line))
+            lines.insert(line.str());
+        reader.Close();
+    } catch (const CFileException&) {
+        reader.Abort();
+        lines.clear();
+    }
     return lines;
 }

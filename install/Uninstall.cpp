@@ -107,10 +107,11 @@ UninstallResult UninstallListedFiles(CStdioFile& reader, const CString& logPath)
         while (reader.ReadString(line)) {
             if (line.IsEmpty())
                 continue;
-            const bool recorded = IsRemovablePath(line) && installed.count(line.str()) != 0;
+            const bool removable = IsRemovablePath(line);
+            const bool recorded = removable && installed.count(line.str()) != 0;
             if (!recorded) {
                 // Not ours to remove; a line whose file is gone has nothing at stake.
-                if (!IsRemovablePath(line) || Look(line) != Found::Gone) {
+                if (!removable || Look(line) != Found::Gone) {
                     result.untrusted.Add(line);
                     kept.Add(line);
                 }

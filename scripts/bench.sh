@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds Quorvane and runs every benchmark program once, in a throwaway 64-bit Wine prefix on a
-# virtual display. Each program prints its figures, most of them as ratios against a baseline
-# measured in the same run, so that the machine's speed (and Wine's emulation here) cancels out.
-# Nothing is asserted: read the figures, compare them between commits.
+# Builds Quorvane and runs every benchmark program in a throwaway 64-bit Wine prefix on a virtual
+# display. Each program runs what it compares interleaved, at least 5 times, and prints the median
+# with min and max of each figure, and the ratios of the medians measured side by side in that run,
+# so that the machine's speed (and Wine's emulation here) cancels out. Nothing is asserted: read
+# the figures, compare them between commits.
 # Usage: scripts/bench.sh [name ...]   (default: every program in bench/, e.g. discovery_bench)
+# QV_BUILD_DIR names the build folder (default: build in this tree).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QV_BUILD_DIR:-$here/build}

@@ -1,5 +1,7 @@
 #include "ui/QuorvaneDlg.h"
 
+#include <optional>
+
 #include "discovery/HostDiscovery.h"
 #include "folders/ChosenFolders.h"
 #include "folders/PathDialog.h"
@@ -59,16 +61,57 @@ BOOL CQuorvaneDlg::OnInitDialog() {
     return TRUE;
 }
 
+namespace {
+
+// Without redrawing, a list box repaints and resets its scroll bar after every added row; with a
+// few thousand rows that costs more than reading them. Rows added while it is off show once, at
+// the one invalidation at the end. A list box that is hidden is filled as it is: turning redraw
+// on again would make it visible.
+class BatchedFill {
+public:
+    explicit BatchedFill(CListBox& list)
+        : m_list(list), m_batched((::GetWindowLongA(list, GWL_STYLE) & WS_VISIBLE) != 0) {
+        if (m_batched)
+            m_list.SendMessage(WM_SETREDRAW, FALSE);
+    }
+    ~BatchedFill() {
+        if (!m_batched)
+            return;
+        m_list.SendMessage(WM_SETREDRAW, TRUE);
+        ::InvalidateRect(m_list, nullptr, TRUE);
+    }
+    BatchedFill(const BatchedFill&) = delete;
+    BatchedFill& operator=(const BatchedFill&) = delete;
+
+private:
+    CListBox& m_list;
+    bool m_batched;
+};
+
+// Adds the folders as rows after the list's present ones.
+void AddRows(CListBox& list, const CStringArray& folders) {
+    const int count = folders.GetSize();
+    if (count == 0)
+        return;
+    size_t bytes = 0;
+    for (int i = 0; i < count; ++i)
+        bytes += static_cast<size_t>(folders[i].GetLength()) + 1;
+    BatchedFill batch(list);
+    list.InitStorage(count, bytes);
+    for (int i = 0; i < count; ++i)
+        list.AddString(folders[i]);
+}
+
+} // namespace
+
 void CQuorvaneDlg::InitInstallMode() {
     ShowControl(IDC_PICTURE_UNINSTALL, SW_HIDE);
     m_isWow64 = DetectWow64();
     FindHostFolders32();
-    for (int i = 0; i < m_hostFolders32.GetSize(); ++i)
-        m_hostList32.AddString(m_hostFolders32[i]);
+    AddRows(m_hostList32, m_hostFolders32);
     if (m_isWow64) {
         FindHostFolders64();
-        for (int i = 0; i < m_hostFolders64.GetSize(); ++i)
-            m_hostList64.AddString(m_hostFolders64[i]);
+        AddRows(m_hostList64, m_hostFolders64);
     } else {
         for (int id : {IDC_HOSTS64, IDC_EXTRA64, IDC_BROWSE64, IDC_EXTRA64_LABEL, IDC_HOSTS64_LABEL})
             GetDlgItem(id).EnableWindow(FALSE);
@@ -107,15 +150,22 @@ void ListLogLines(const CString& logPath, CListBox& list) {
     CStdioFile file;
     if (!OpenLogReader(logPath, file))
         return;
-    try {
-        CString line;
-        while (file.ReadString(line))
-            list.AddString(line);
-        file.Close();
-    } catch (const CFileException& error) {
-        file.Abort();
-        error.ReportError(MB_OK, 0);
+    std::optional<CFileException> failure;
+    {
+        BatchedFill batch(list);
+        try {
+            CString line;
+            while (file.ReadString(line))
+                list.AddString(line);
+            file.Close();
+        } catch (const CFileException& error) {
+            file.Abort();
+            failure = error;
+        }
     }
+    // The box shows over a list that already shows the rows read before the error.
+    if (failure)
+        failure->ReportError(MB_OK, 0);
 }
 
 void CQuorvaneDlg::FindHostFolders32() { ScanHostFolders32(m_hostFolders32); }
@@ -166,8 +216,7 @@ bool AddChosenFolder(const char* title, const char* initialFolder, CStringArray&
     }
     AppendChosenFolder(folders, chosen);
     list.ResetContent();
-    for (int i = 0; i < folders.GetSize(); ++i)
-        list.AddString(folders[i]);
+    AddRows(list, folders);
     shown = chosen;
     return true;
 }
