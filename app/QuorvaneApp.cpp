@@ -24,7 +24,7 @@ CMessageMap CQuorvaneApp::GetMessageMap() const {
 
 void InitCommonControlsFromSystem() {
     auto init = SystemProc<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(LoadSystemLibrary("comctl32.dll"),
-                                                                      "InitCommonControlsEx");
+                                                                       "InitCommonControlsEx");
     if (!init)
         return;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};

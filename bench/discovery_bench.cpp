@@ -75,8 +75,8 @@ void BenchDedupe() {
     std::printf("dedupe %d entries, 50%% duplicates -> %d (mean of %d back to back): %s\n", small, smallLeft,
                 smallBatch, Describe(smallMs, 2).c_str());
     std::printf("dedupe %d entries, 50%% duplicates -> %d: %s\n", large, largeLeft, Describe(largeMs, 2).c_str());
-    std::printf("dedupe time(%d) / time(%d) = %.2f by medians, %.2f by minima (10 for linear, goal <= 12)\n",
-                large, small, Ratio(largeMs.Median(), smallMs.Median()), Ratio(largeMs.Min(), smallMs.Min()));
+    std::printf("dedupe time(%d) / time(%d) = %.2f by medians, %.2f by minima (10 for linear, goal <= 12)\n", large,
+                small, Ratio(largeMs.Median(), smallMs.Median()), Ratio(largeMs.Min(), smallMs.Min()));
 }
 
 struct StateFigures {

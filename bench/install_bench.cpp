@@ -52,8 +52,8 @@ template <typename Work> double TimeMs(Work work) {
 // earlier lines are not read), no checks. An empty record path writes install.log only.
 void BareInstall(const std::string& payload, const std::string& logPath, const std::string& recordPath,
                  const std::vector<std::string>& folders) {
-    HANDLE log = ::CreateFileA(logPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_FLAG_WRITE_THROUGH,
-                               nullptr);
+    HANDLE log =
+        ::CreateFileA(logPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_FLAG_WRITE_THROUGH, nullptr);
     ::SetFilePointer(log, 0, nullptr, FILE_END);
     HANDLE record = recordPath.empty() ? INVALID_HANDLE_VALUE
                                        : ::CreateFileA(recordPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -92,8 +92,7 @@ double RunProcess(std::string commandLine) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     double start = Now();
-    if (!::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process))
+    if (!::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
     bool ended = ::WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0;
     double ms = (Now() - start) * 1000.0;
@@ -151,8 +150,8 @@ void FreshInstall(const Setup& s) {
 std::string BareCommand(const Setup& s, bool withRecord) {
     char self[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string line = "\"" + std::string(self) + "\" " + kBareSwitch + " \"" + s.payload + "\" \"" + s.log +
-                       "\" \"" + (withRecord ? s.record : std::string()) + "\"";
+    std::string line = "\"" + std::string(self) + "\" " + kBareSwitch + " \"" + s.payload + "\" \"" + s.log + "\" \"" +
+                       (withRecord ? s.record : std::string()) + "\"";
     for (const std::string& folder : s.folders)
         line += " \"" + folder + "\"";
     return line;
@@ -211,8 +210,8 @@ void BenchInstall(Setup& s) {
     for (const std::string& folder : s.folders)
         folders.Add(folder.c_str());
     Samples cancel, quorvane, bare1, bare2, engine, loop1, loop2;
-    int quorvaneFiles = -1, quorvaneLines = -1, quorvaneRecord = -1, bareFiles = -1, bareLines = -1,
-        engineFiles = -1, loopFiles = -1;
+    int quorvaneFiles = -1, quorvaneLines = -1, quorvaneRecord = -1, bareFiles = -1, bareLines = -1, engineFiles = -1,
+        loopFiles = -1;
     bool quorvaneEnded = true;
     InstallResult result;
     for (int run = 0; run < kInterleavedRuns; ++run) {
@@ -236,8 +235,11 @@ void BenchInstall(Setup& s) {
         }
         FreshInstall(s);
         engine.Add(TimeMs([&] {
-            result = InstallPayload({.logPath = s.log.c_str(), .exeFolder = s.kit.c_str(), .folders32 = folders,
-                                     .isWow64 = false, .folders64 = none});
+            result = InstallPayload({.logPath = s.log.c_str(),
+                                     .exeFolder = s.kit.c_str(),
+                                     .folders32 = folders,
+                                     .isWow64 = false,
+                                     .folders64 = none});
         }));
         engineFiles = CountFiles(s.folders);
         FreshInstall(s);

@@ -36,8 +36,7 @@ LONG CSARegKey::QueryStringValue(const char* valueName, CString& value, CString 
     char buffer[kValueBufferSize];
     DWORD type = 0;
     DWORD size = kValueBufferSize;
-    LONG status =
-        ::RegQueryValueExA(m_hKey, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    LONG status = ::RegQueryValueExA(m_hKey, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     // The registry never reports more than it was given room for on success; the bound is kept
     // anyway so the text can never leave the buffer.
     if (status == ERROR_SUCCESS)

@@ -142,9 +142,9 @@ void CPathDialog::OnInitialized(HWND window) {
     CWnd(window).ScreenToClient(&box);
     EndTitleAbove(window, box.top);
 
-    HWND pathBox = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                     box.left, box.top, box.right - box.left, box.bottom - box.top, window, nullptr,
-                                     nullptr, nullptr);
+    HWND pathBox =
+        ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, box.left,
+                          box.top, box.right - box.left, box.bottom - box.top, window, nullptr, nullptr, nullptr);
     ::SetWindowLongA(pathBox, GWL_ID, IDC_PATH_EDIT);
     ::ShowWindow(pathBox, SW_SHOW);
     ::SendMessageA(pathBox, WM_SETFONT, static_cast<WPARAM>(::SendMessageA(window, WM_GETFONT, 0, 0)), TRUE);

@@ -7,7 +7,8 @@ const size_t kChunk = 64 * 1024;
 }
 
 CString CFileException::GetErrorMessage() const {
-    CString text = m_cause == diskFull ? "Disk full while accessing %1." : "An unknown error occurred while accessing %1.";
+    CString text =
+        m_cause == diskFull ? "Disk full while accessing %1." : "An unknown error occurred while accessing %1.";
     int at = text.Find('%');
     return text.Left(at) + m_strFileName + text.Mid(at + 2);
 }

@@ -13,7 +13,10 @@ public:
 
     bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
     HANDLE Get() const { return m_handle; }
-    void Reset(HANDLE handle) { Close(); m_handle = handle; }
+    void Reset(HANDLE handle) {
+        Close();
+        m_handle = handle;
+    }
     // Closes now; false when the system reports a failure.
     bool Close() {
         bool ok = true;
@@ -36,7 +39,10 @@ public:
 
     bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return m_handle; }
-    void Reset(HANDLE handle) { Close(); m_handle = handle; }
+    void Reset(HANDLE handle) {
+        Close();
+        m_handle = handle;
+    }
     void Close() {
         if (IsValid())
             ::FindClose(m_handle);

@@ -7,9 +7,7 @@
 
 namespace {
 
-bool IsCSpace(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
+bool IsCSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
 
 size_t Clamp(int value, size_t limit) {
     if (value < 0)

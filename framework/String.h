@@ -23,9 +23,18 @@ public:
     const std::string& str() const { return m_text; }
     char GetAt(int index) const { return m_text[static_cast<size_t>(index)]; }
 
-    CString& operator+=(const CString& other) { m_text += other.m_text; return *this; }
-    CString& operator+=(const char* other) { m_text += other ? other : ""; return *this; }
-    CString& operator+=(char ch) { m_text += ch; return *this; }
+    CString& operator+=(const CString& other) {
+        m_text += other.m_text;
+        return *this;
+    }
+    CString& operator+=(const char* other) {
+        m_text += other ? other : "";
+        return *this;
+    }
+    CString& operator+=(char ch) {
+        m_text += ch;
+        return *this;
+    }
     friend CString operator+(CString a, const CString& b) { return a += b; }
     friend CString operator+(CString a, const char* b) { return a += b; }
     friend CString operator+(const char* a, const CString& b) { return CString(a) += b; }
@@ -71,8 +80,14 @@ public:
     void SetAt(int index, const CString& value) { m_items[static_cast<size_t>(index)] = value; }
     // Stores at any index, growing the list with empty strings where needed.
     void SetAtGrow(int index, const CString& value);
-    int Add(const CString& value) { m_items.push_back(value); return GetSize() - 1; }
-    int Add(CString&& value) { m_items.push_back(std::move(value)); return GetSize() - 1; }
+    int Add(const CString& value) {
+        m_items.push_back(value);
+        return GetSize() - 1;
+    }
+    int Add(CString&& value) {
+        m_items.push_back(std::move(value));
+        return GetSize() - 1;
+    }
     void RemoveAll() { m_items.clear(); }
     const CString& operator[](int index) const { return GetAt(index); }
     CString& operator[](int index) { return m_items[static_cast<size_t>(index)]; }

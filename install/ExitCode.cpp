@@ -5,8 +5,8 @@
 int ExitCodeFor(const InstallResult& result) {
     const bool logHeld = !result.logOpened && IsHeldFileError(result.logError);
     const bool copied = result.copiesAttempted > 0;
-    const bool unrecorded = (!result.logOpened && !logHeld && copied) || result.logIncomplete ||
-                            (result.recordError != 0 && copied);
+    const bool unrecorded =
+        (!result.logOpened && !logHeld && copied) || result.logIncomplete || (result.recordError != 0 && copied);
     if (unrecorded || result.copiesFailed > result.copiesFailedInUse)
         return kExitFailed;
     if (logHeld || result.copiesFailedInUse > 0)

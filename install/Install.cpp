@@ -131,8 +131,9 @@ CString InstallWarningText(const InstallResult& result, const CString& logPath) 
             text += "It names every file that was installed.";
         } else {
             CString count;
-            count.Format(missing == 1 ? "It does not name %d installed file; Un-Install will not be able to remove it:\n"
-                                      : "It does not name %d installed files; Un-Install will not be able to remove them:\n",
+            count.Format(missing == 1
+                             ? "It does not name %d installed file; Un-Install will not be able to remove it:\n"
+                             : "It does not name %d installed files; Un-Install will not be able to remove them:\n",
                          missing);
             text += count;
             for (const CString& destination : result.firstUnrecorded)
@@ -148,8 +149,7 @@ CString InstallWarningText(const InstallResult& result, const CString& logPath) 
         if (!text.IsEmpty())
             text += "\n\n";
         text += "The protected record of installed files could not be written to\n" + result.recordPath + "\n    " +
-                SystemErrorText(result.recordError) +
-                "\n\nUn-Install will not remove the files that it does not name.";
+                SystemErrorText(result.recordError) + "\n\nUn-Install will not remove the files that it does not name.";
     }
     return text;
 }

@@ -2,7 +2,6 @@
 
 #include "framework/FileSystem.h"
 
-
 namespace {
 
 // Every line to the end, and the reader closed; false, with the error, when a read fails.
@@ -103,9 +102,7 @@ bool CInstallLog::AddLine(const CString& line) {
     return true;
 }
 
-bool IsHeldFileError(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-}
+bool IsHeldFileError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
 bool OpenLogReader(const CString& path, CStdioFile& reader, DWORD* error) {
     HANDLE handle = OpenPlainFile(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);

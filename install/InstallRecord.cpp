@@ -39,8 +39,8 @@ unsigned long long HashOf(const std::wstring& text) {
 class LocalSecurityDescriptor {
 public:
     LocalSecurityDescriptor() {
-        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(kRecordFolderAccess, SDDL_REVISION_1,
-                                                                   &m_descriptor, nullptr))
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(kRecordFolderAccess, SDDL_REVISION_1, &m_descriptor,
+                                                                    nullptr))
             m_descriptor = nullptr;
     }
     ~LocalSecurityDescriptor() {
@@ -87,7 +87,8 @@ bool PrepareRecordFolder(DWORD* error) {
     }
     // A folder that someone made before us, or a link in its place, is not ours as it stands.
     DWORD kind = ::GetFileAttributesA(folder);
-    if (kind == INVALID_FILE_ATTRIBUTES || !(kind & FILE_ATTRIBUTE_DIRECTORY) || (kind & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (kind == INVALID_FILE_ATTRIBUTES || !(kind & FILE_ATTRIBUTE_DIRECTORY) ||
+        (kind & FILE_ATTRIBUTE_REPARSE_POINT)) {
         *error = kind == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_DIRECTORY;
         return false;
     }

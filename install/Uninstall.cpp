@@ -65,7 +65,7 @@ bool IsRemovablePath(const CString& line) {
     }
     if (start >= length)
         return false;
-    for (size_t i = start, name = start;; ) {
+    for (size_t i = start, name = start;;) {
         if (i >= length || IsSeparator(path[i])) {
             if (!IsAcceptableName(path + name, i - name))
                 return false;
@@ -191,8 +191,9 @@ CString UninstallWarningText(const UninstallResult& result, const CString& logPa
     if (untrusted > 0) {
         if (!text.IsEmpty())
             text += "\n\n";
-        text += untrusted == 1 ? "This line of the list was not installed from this folder, so it was left alone:\n"
-                               : "These lines of the list were not installed from this folder, so they were left alone:\n";
+        text += untrusted == 1
+                    ? "This line of the list was not installed from this folder, so it was left alone:\n"
+                    : "These lines of the list were not installed from this folder, so they were left alone:\n";
         text += ListedLines(result.untrusted);
     }
     return text;

@@ -18,8 +18,7 @@
 
 CQuorvaneDlg::CQuorvaneDlg() : CDialog(IDD_MAIN) {
     m_hIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                              ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON),
-                                              LR_SHARED));
+                                              ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), LR_SHARED));
     m_isWow64 = FALSE;
     m_uninstallMode = FALSE;
     m_exitCode = kExitCancelled;

@@ -58,8 +58,8 @@ public:
         m_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         if (RegOpenKeyExA(root, path, 0, KEY_NOTIFY | view, &m_key) != ERROR_SUCCESS)
             m_key = nullptr;
-        if (m_key && RegNotifyChangeKeyValue(m_key, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
-                                             m_event, TRUE) != ERROR_SUCCESS) {
+        if (m_key && RegNotifyChangeKeyValue(m_key, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, m_event,
+                                             TRUE) != ERROR_SUCCESS) {
             RegCloseKey(m_key);
             m_key = nullptr;
         }
@@ -101,7 +101,7 @@ TEST(Acceptance, Stage1_StartsInTheModeOfItsCommandLine) {
         EXPECT_FALSE(Shown(run.dialog, IDC_BROWSE32));
         EXPECT_EQ((Rows{"C:\\Hosts\\A\\filter.8bf", "C:\\Hosts\\B\\filter.8bf"}), ListOf(run.dialog, IDC_HOSTS32));
         CloseWithEscape(run);
-    }    // The settings key is only named to the framework; nothing is ever stored under it.
+    } // The settings key is only named to the framework; nothing is ever stored under it.
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, 0, "Software\\Local AppWizard-Generated Applications"));
 }
 
@@ -135,12 +135,12 @@ TEST(Acceptance, Stage3_ListsTheHostsFoldersOnce) {
     const std::string filters = kit.Path("Filters");
     HostRegistry registry;
     ASSERT_EQ(ERROR_SUCCESS, registry.AddAll({
-        {Host::Photoshop32, "11.0", "C:\\Shared\\Plug-ins"},
-        {Host::Photoshop32, "12.0", "C:\\Shared\\Plug-ins"},
-        {Host::Elements32, "9.0", "C:\\Elements 9\\Plug-ins"},
-        {Host::JascDir, "Editor 9", "C:\\Shared\\Plug-ins"},
-        {Host::JascDirectory1, "Editor 9", filters.c_str()},
-    }));
+                                 {Host::Photoshop32, "11.0", "C:\\Shared\\Plug-ins"},
+                                 {Host::Photoshop32, "12.0", "C:\\Shared\\Plug-ins"},
+                                 {Host::Elements32, "9.0", "C:\\Elements 9\\Plug-ins"},
+                                 {Host::JascDir, "Editor 9", "C:\\Shared\\Plug-ins"},
+                                 {Host::JascDirectory1, "Editor 9", filters.c_str()},
+                             }));
     if (OnWow64())
         ASSERT_EQ(ERROR_SUCCESS, registry.Add({Host::Photoshop64, "12.0", "C:\\Program Files\\PS12\\Plug-ins"}));
 
@@ -152,8 +152,7 @@ TEST(Acceptance, Stage3_ListsTheHostsFoldersOnce) {
 
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
-    EXPECT_EQ((Rows{"C:\\Shared\\Plug-ins", "C:\\Elements 9\\Plug-ins", filters}),
-              ListOf(run.dialog, IDC_HOSTS32));
+    EXPECT_EQ((Rows{"C:\\Shared\\Plug-ins", "C:\\Elements 9\\Plug-ins", filters}), ListOf(run.dialog, IDC_HOSTS32));
     EXPECT_EQ(OnWow64() ? Rows{"C:\\Program Files\\PS12\\Plug-ins"} : Rows{}, ListOf(run.dialog, IDC_HOSTS64));
     CloseWithEscape(run);
     EXPECT_FALSE(adobe32.Changed());

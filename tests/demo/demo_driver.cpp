@@ -58,10 +58,12 @@ int RunUnattended(const std::string& folder, const std::string& arguments) {
         return 1;
     }
     std::pair<DWORD, int> watch{process.Id(), 0};
-    const bool ended = WaitUntil([&] {
-        EnumWindows(&CountWindowOf, reinterpret_cast<LPARAM>(&watch));
-        return !process.Running();
-    }, kTimeoutMs, 5);
+    const bool ended = WaitUntil(
+        [&] {
+            EnumWindows(&CountWindowOf, reinterpret_cast<LPARAM>(&watch));
+            return !process.Running();
+        },
+        kTimeoutMs, 5);
     if (!ended) {
         std::fprintf(stderr, "the program did not end\n");
         return 1;

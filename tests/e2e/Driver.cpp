@@ -139,8 +139,8 @@ Process::Process(const std::string& application, const std::string& commandLine,
     line.push_back('\0');
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(), nullptr, nullptr, FALSE,
-                        0, nullptr, folder.c_str(), &startup, &m_info))
+    if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, folder.c_str(), &startup, &m_info))
         m_info = {};
 }
 

@@ -142,8 +142,8 @@ MessageBoxInfo WaitForMessageBox(DWORD processId, const std::string& caption, DW
 MessageBoxInfo FindMessageBox(DWORD processId, const std::string& caption);
 
 // Actions are posted, never sent: a sent click that opens a modal box would block the driver.
-void Click(HWND dialog, int id);        // WM_COMMAND with BN_CLICKED, as the button sends it
-void PressButton(HWND button);           // BM_CLICK to the button itself
+void Click(HWND dialog, int id); // WM_COMMAND with BN_CLICKED, as the button sends it
+void PressButton(HWND button);   // BM_CLICK to the button itself
 void SysCommand(HWND window, WPARAM command);
 inline void CloseBox(HWND window) { SysCommand(window, SC_CLOSE); }
 // Escape as a key press on the window that holds the keyboard focus in the dialog's thread, so

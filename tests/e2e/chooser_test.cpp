@@ -238,8 +238,8 @@ TEST(Chooser, The32BitButtonStartsAtTheProgramFolderAndTakesThePathBoxText) {
     HTREEITEM drive = TreeItem(tree, TVGN_PARENT, TreeItem(tree, TVGN_CARET));
     ASSERT_NE(nullptr, drive);
     DWORD_PTR ignored = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(drive),
-                                    SMTO_ABORTIFHUNG, kTimeoutMs, &ignored));
+    ASSERT_TRUE(SendMessageTimeoutA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(drive), SMTO_ABORTIFHUNG,
+                                    kTimeoutMs, &ignored));
     EXPECT_TRUE(WaitUntil([&] { return chooser.Path() == "C:\\"; })) << chooser.Path();
     ASSERT_TRUE(chooser.Type(typed));
     EXPECT_EQ(drive, TreeItem(tree, TVGN_CARET));
@@ -284,9 +284,13 @@ void RunSteps(const Column& column) {
         {.typed = "@\\Alpha", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta"}, .shown = "@\\Alpha"},
         {.typed = "@\\ALPHA", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA"}, .shown = "@\\ALPHA"},
         {.typed = "C:\\", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\"}, .shown = "C:\\"},
-        {.typed = "@\\file.txt", .button = IDOK, .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"},
+        {.typed = "@\\file.txt",
+         .button = IDOK,
+         .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"},
          .shown = "@\\file.txt"},
-        {.typed = "@\\Gamma", .button = IDCANCEL, .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"},
+        {.typed = "@\\Gamma",
+         .button = IDCANCEL,
+         .rows = {"@\\Alpha", "@\\Beta", "@\\ALPHA", "C:\\", "@\\file.txt"},
          .shown = "@\\file.txt"},
     };
     Session run(kit);
@@ -357,8 +361,8 @@ TEST(Chooser, MissingFolderIsCreatedOnlyAfterYes) {
 // A refused path: the answer to the creation question when one comes, and the warning after it.
 struct Refusal {
     std::string typed;
-    std::string shown;                        // the path as the messages show it
-    int answer = 0;                           // 0: no question comes
+    std::string shown;                          // the path as the messages show it
+    int answer = 0;                             // 0: no question comes
     std::string (*warning)(const std::string&); // nullptr: none, the answer ends it
 };
 
@@ -384,7 +388,9 @@ TEST(Chooser, RefusedPathsKeepTheWindowOpen) {
         {.typed = "Temp", .shown = "Temp", .warning = Invalid},
         {.typed = kit.Path("tab\t"), .shown = kit.Path("tab\t"), .warning = Invalid},
         {.typed = missingDrive, .shown = missingDrive, .answer = IDYES, .warning = NotCreatable},
-        {.typed = "\\\\nosuchserver\\share\\x", .shown = "\\\\nosuchserver\\share\\x", .answer = IDYES,
+        {.typed = "\\\\nosuchserver\\share\\x",
+         .shown = "\\\\nosuchserver\\share\\x",
+         .answer = IDYES,
          .warning = NotCreatable},
         {.typed = kit.Path("new\\level"), .shown = kit.Path("new\\level"), .answer = IDNO, .warning = nullptr},
         {.typed = overlong, .shown = overlong, .warning = Invalid},
@@ -457,7 +463,8 @@ TEST(Chooser, AddedFoldersReceiveThePayloadOnInstall) {
         Click(question.hwnd, IDYES);
         ASSERT_TRUE(WaitUntilGone(chooser.Window()) && Settled(run.dialog));
     }
-    std::string expectedLog = kit.Path("Added32\\filter32.8bf") + "\r\n" + kit.Path("Made\\Here\\filter32.8bf") + "\r\n";
+    std::string expectedLog =
+        kit.Path("Added32\\filter32.8bf") + "\r\n" + kit.Path("Made\\Here\\filter32.8bf") + "\r\n";
     if (OnWow64()) {
         Chooser chooser(run, k64);
         ASSERT_TRUE(chooser.Type(kit.Path("Added64")));

@@ -43,9 +43,7 @@ const LaunchCase kCases[] = {
 };
 
 // The probe program, which records the command line it was given, under the case's file name.
-std::string ProbePath() {
-    return TestProgramFolder() + "\\planted\\load_probe.exe";
-}
+std::string ProbePath() { return TestProgramFolder() + "\\planted\\load_probe.exe"; }
 
 std::string CommandLine(const Kit& kit, const std::string& line) {
     if (!line.empty() && line[0] == 'P')

@@ -36,13 +36,22 @@ struct EnterCase {
 
 const EnterCase kCases[] = {
     {.name = "InstallHosts32", .mode = Mode::Install, .focus = IDC_HOSTS32, .outcome = Outcome::Install},
-    {.name = "InstallHosts64", .mode = Mode::Install, .focus = IDC_HOSTS64, .outcome = Outcome::Install,
+    {.name = "InstallHosts64",
+     .mode = Mode::Install,
+     .focus = IDC_HOSTS64,
+     .outcome = Outcome::Install,
      .needs64 = true},
     {.name = "InstallExtra32", .mode = Mode::Install, .focus = IDC_EXTRA32, .outcome = Outcome::Install},
-    {.name = "InstallExtra64", .mode = Mode::Install, .focus = IDC_EXTRA64, .outcome = Outcome::Install,
+    {.name = "InstallExtra64",
+     .mode = Mode::Install,
+     .focus = IDC_EXTRA64,
+     .outcome = Outcome::Install,
      .needs64 = true},
     {.name = "InstallBrowse32", .mode = Mode::Install, .focus = IDC_BROWSE32, .outcome = Outcome::Chooser},
-    {.name = "InstallBrowse64", .mode = Mode::Install, .focus = IDC_BROWSE64, .outcome = Outcome::Chooser,
+    {.name = "InstallBrowse64",
+     .mode = Mode::Install,
+     .focus = IDC_BROWSE64,
+     .outcome = Outcome::Chooser,
      .needs64 = true},
     {.name = "InstallInstall", .mode = Mode::Install, .focus = IDOK, .outcome = Outcome::Install},
     {.name = "InstallCancel", .mode = Mode::Install, .focus = IDCANCEL, .outcome = Outcome::Close},
@@ -55,8 +64,8 @@ const EnterCase kCases[] = {
 void PrintTo(const EnterCase& c, std::ostream* out) { *out << c.name; }
 
 // Files of an earlier install as the install rows find them, by their paths below the kit: one in
-// a 32-bit host folder and one in the host folder that is 64-bit on 64-bit Windows. Their names are not in the payload, so an
-// install neither overwrites them nor logs them again.
+// a 32-bit host folder and one in the host folder that is 64-bit on 64-bit Windows. Their names are not in the payload,
+// so an install neither overwrites them nor logs them again.
 const Files kEarlier = {{"hosts\\ps32\\earlier.8bf", "earlier, 32-bit"},
                         {"hosts\\ps64\\earlier64.8bf", "earlier, 64-bit"}};
 

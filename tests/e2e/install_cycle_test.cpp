@@ -135,8 +135,8 @@ TEST_F(InstallCycle, FailedCopiesAreCountedNamedAndStillLogged) {
     ASSERT_NE(nullptr, box.hwnd);
     const std::string reason = Reason(ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(std::to_string(m_order32.size()) + " of " + std::to_string(destinations.size()) +
-                  " plug-in files could not be copied:\n\n" + missing + "\\" + m_order32[0] + "\n    " + reason +
-                  "\n" + missing + "\\" + m_order32[1] + "\n    " + reason,
+                  " plug-in files could not be copied:\n\n" + missing + "\\" + m_order32[0] + "\n    " + reason + "\n" +
+                  missing + "\\" + m_order32[1] + "\n    " + reason,
               box.text);
     EXPECT_EQ(std::vector<int>{IDOK}, box.buttons);
     EXPECT_TRUE(IsWindow(run.dialog)) << "the dialog ends only after the box";

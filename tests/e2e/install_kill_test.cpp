@@ -170,14 +170,16 @@ TEST_P(InstallKill, EveryFileLeftInAHostFolderIsNamedByAWholeLogLine) {
     // Sampled as often as the folders can be listed, since a big copy lasts only milliseconds.
     // Every sample must hold the invariant on its own too: no more files than lines.
     std::string lateLine;
-    const bool settled = WaitUntil([&] {
-        const bool running = run.process.Running();
-        const Progress progress = Poll();
-        if (lateLine.empty() && progress.files > progress.lines)
-            lateLine = std::to_string(progress.files) + " files in the host folders while the log held " +
-                       std::to_string(progress.lines) + " lines";
-        return GetParam().reached(progress) || !running;
-    }, kTimeoutMs, 1);
+    const bool settled = WaitUntil(
+        [&] {
+            const bool running = run.process.Running();
+            const Progress progress = Poll();
+            if (lateLine.empty() && progress.files > progress.lines)
+                lateLine = std::to_string(progress.files) + " files in the host folders while the log held " +
+                           std::to_string(progress.lines) + " lines";
+            return GetParam().reached(progress) || !running;
+        },
+        kTimeoutMs, 1);
     ASSERT_TRUE(settled) << "neither the kill point nor the end of the program came; box: "
                          << FindMessageBox(run.process.Id(), m_kit.DisplayName()).text;
     const bool killed = run.process.Running();
@@ -220,8 +222,9 @@ TEST_P(InstallKill, EveryFileLeftInAHostFolderIsNamedByAWholeLogLine) {
     const bool midInstall = named.size() < m_destinationSize.size() || partial > 0;
     std::printf("[ kill ] win%s %s: %s; %zu of %zu lines, %zu files present, %zu cut short\n", Env("QV_RUN").c_str(),
                 GetParam().name,
-                !killed ? "the program had already ended"
-                        : midInstall ? "killed mid-install" : "killed after the last copy",
+                !killed      ? "the program had already ended"
+                : midInstall ? "killed mid-install"
+                             : "killed after the last copy",
                 named.size(), m_destinationSize.size(), present, partial);
 }
 

@@ -40,12 +40,21 @@ const Row kLayouts[] = {
     {.id = IDC_HOSTS64, .text = nullptr, .install64 = kShown, .install32 = kGreyed, .uninstall = kHidden},
     {.id = IDC_EXTRA64, .text = "", .install64 = kShown, .install32 = kGreyed, .uninstall = kHidden},
     {.id = IDC_BROWSE64, .text = "...", .install64 = kShown, .install32 = kGreyed, .uninstall = kHidden},
-    {.id = IDC_EXTRA32_LABEL, .text = "Additional path to Install 32-bit plug-in", .install64 = kShown,
-     .install32 = kShown, .uninstall = kHidden},
-    {.id = IDC_EXTRA64_LABEL, .text = "Additional path to Install 64-bit plug-in", .install64 = kShown,
-     .install32 = kGreyed, .uninstall = kHidden},
+    {.id = IDC_EXTRA32_LABEL,
+     .text = "Additional path to Install 32-bit plug-in",
+     .install64 = kShown,
+     .install32 = kShown,
+     .uninstall = kHidden},
+    {.id = IDC_EXTRA64_LABEL,
+     .text = "Additional path to Install 64-bit plug-in",
+     .install64 = kShown,
+     .install32 = kGreyed,
+     .uninstall = kHidden},
     {.id = IDC_HOSTS32_LABEL, .text = nullptr, .install64 = kShown, .install32 = kShown, .uninstall = kShown},
-    {.id = IDC_HOSTS64_LABEL, .text = "64-bit Plug-in Hosts", .install64 = kShown, .install32 = kGreyed,
+    {.id = IDC_HOSTS64_LABEL,
+     .text = "64-bit Plug-in Hosts",
+     .install64 = kShown,
+     .install32 = kGreyed,
      .uninstall = kHidden},
     {.id = IDC_PICTURE32, .text = nullptr, .install64 = kShown, .install32 = kShown, .uninstall = kHidden},
     {.id = IDC_PICTURE64, .text = nullptr, .install64 = kShown, .install32 = kShown, .uninstall = kHidden},
@@ -93,9 +102,7 @@ RECT PlaceInDialog(HWND dialog, HWND control) {
     return rect;
 }
 
-void ExpectDialogFrame(HWND dialog) {
-    EXPECT_EQ("Quorvane", TextOf(dialog));
-}
+void ExpectDialogFrame(HWND dialog) { EXPECT_EQ("Quorvane", TextOf(dialog)); }
 
 using Rows = std::vector<std::string>;
 
@@ -106,13 +113,14 @@ TEST(Layout, InstallModeOn64BitWindows) {
     ASSERT_TRUE(kit.Ready());
     // Hosts as a typical machine has them, so that both lists show what they are for.
     HostRegistry registry;
-    ASSERT_EQ(ERROR_SUCCESS, registry.AddAll({
-        {Host::Photoshop32, "60.0", "C:\\Program Files (x86)\\Adobe\\Adobe Photoshop CS6\\Plug-ins"},
-        {Host::Elements32, "11.0", "C:\\Program Files (x86)\\Adobe\\Photoshop Elements 11\\Plug-Ins"},
-        {Host::JascDir, "Paint Shop Pro 9",
-            "C:\\Program Files (x86)\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
-        {Host::Photoshop64, "60.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS6 (64 Bit)\\Plug-ins"},
-    }));
+    ASSERT_EQ(ERROR_SUCCESS,
+              registry.AddAll({
+                  {Host::Photoshop32, "60.0", "C:\\Program Files (x86)\\Adobe\\Adobe Photoshop CS6\\Plug-ins"},
+                  {Host::Elements32, "11.0", "C:\\Program Files (x86)\\Adobe\\Photoshop Elements 11\\Plug-Ins"},
+                  {Host::JascDir, "Paint Shop Pro 9",
+                   "C:\\Program Files (x86)\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
+                  {Host::Photoshop64, "60.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS6 (64 Bit)\\Plug-ins"},
+              }));
 
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);
@@ -133,9 +141,10 @@ TEST(Layout, InstallModeOn32BitWindows) {
     ASSERT_TRUE(kit.Ready());
     HostRegistry registry;
     ASSERT_EQ(ERROR_SUCCESS, registry.AddAll({
-        {Host::Photoshop32, "9.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS2\\Plug-Ins"},
-        {Host::JascDir, "Paint Shop Pro 9", "C:\\Program Files\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
-    }));
+                                 {Host::Photoshop32, "9.0", "C:\\Program Files\\Adobe\\Adobe Photoshop CS2\\Plug-Ins"},
+                                 {Host::JascDir, "Paint Shop Pro 9",
+                                  "C:\\Program Files\\Jasc Software Inc\\Paint Shop Pro 9\\Plugins"},
+                             }));
 
     Session run(kit);
     ASSERT_NE(nullptr, run.dialog);

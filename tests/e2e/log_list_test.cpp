@@ -17,7 +17,8 @@ struct LogCase {
 };
 
 const LogCase kCases[] = {
-    {"CrLfLines", "C:\\PS\\Plug-ins\\a.8bf\r\nC:\\PS\\Plug-ins\\b.8bf\r\n",
+    {"CrLfLines",
+     "C:\\PS\\Plug-ins\\a.8bf\r\nC:\\PS\\Plug-ins\\b.8bf\r\n",
      {"C:\\PS\\Plug-ins\\a.8bf", "C:\\PS\\Plug-ins\\b.8bf"}},
     {"EmptyLineGivesEmptyRow", "C:\\a.8bf\r\n\r\nC:\\b.8bf\r\n", {"C:\\a.8bf", "", "C:\\b.8bf"}},
     {"LastLineWithoutLineEnd", "C:\\a.8bf\r\nC:\\b.8bf", {"C:\\a.8bf", "C:\\b.8bf"}},

@@ -47,8 +47,8 @@ BOOL CALLBACK NoteWindow(HWND window, LPARAM param) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     const bool own = owner == watch->processId;
-    const bool other = !own && owner != GetCurrentProcessId() && !watch->before->count(window) &&
-                       IsWindowVisible(window);
+    const bool other =
+        !own && owner != GetCurrentProcessId() && !watch->before->count(window) && IsWindowVisible(window);
     if (own || other)
         watch->seen[window] = Describe(window, owner, own);
     return TRUE;
@@ -292,7 +292,10 @@ const Scenario kScenarios[] = {
      .arguments = " /quiet /folder32=<kit>\\hosts\\bad|name",
      .exitCode = 87,
      .after = After::Untouched},
-    {.name = "RelativeFolder", .arguments = " /quiet /folder32=hosts\\added", .exitCode = 87, .after = After::Untouched},
+    {.name = "RelativeFolder",
+     .arguments = " /quiet /folder32=hosts\\added",
+     .exitCode = 87,
+     .after = After::Untouched},
     {.name = "InvalidFolderAfterAValidOne",
      .arguments = " /quiet /folder32=<kit>\\hosts\\added /folder32=<kit>\\hosts\\bad?name",
      .exitCode = 87,

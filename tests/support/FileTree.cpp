@@ -48,13 +48,9 @@ std::wstring ExtendedPath(const std::string& path) {
     return L"\\\\?\\" + full;
 }
 
-std::wstring WidePath(const std::string& path) {
-    return path.size() >= MAX_PATH ? ExtendedPath(path) : Widen(path);
-}
+std::wstring WidePath(const std::string& path) { return path.size() >= MAX_PATH ? ExtendedPath(path) : Widen(path); }
 
-bool Exists(const std::string& path) {
-    return ::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::string& path) { return ::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool MakeFolder(const std::string& path) {
     return ::CreateDirectoryW(ExtendedPath(path).c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
@@ -65,8 +61,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
+    bool ok =
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     return ::CloseHandle(file) && ok;
 }
 

@@ -58,8 +58,8 @@ InUse::InUse(const std::string& path) {
 
 void InUse::Release() {
     HANDLE local = nullptr;
-    if (m_remote && ::DuplicateHandle(HandleKeeper::Get().Process(), m_remote, ::GetCurrentProcess(), &local, 0,
-                                      FALSE, DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE))
+    if (m_remote && ::DuplicateHandle(HandleKeeper::Get().Process(), m_remote, ::GetCurrentProcess(), &local, 0, FALSE,
+                                      DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE))
         ::CloseHandle(local);
     m_remote = nullptr;
 }

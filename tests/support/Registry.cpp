@@ -5,8 +5,7 @@ namespace qvtest {
 LONG WriteValue(HKEY root, REGSAM view, const std::string& path, const char* name, DWORD type, const void* data,
                 DWORD size) {
     HKEY key = nullptr;
-    LONG status = ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
-                                    nullptr);
+    LONG status = ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS)
         return status;
     if (name)

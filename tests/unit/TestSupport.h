@@ -13,7 +13,7 @@
 // Double-byte cases are registered for the run in code page 932 only (tests/CMakeLists.txt; Wine
 // takes the code page from LC_ALL). Run anywhere else they would fail for the wrong reason, so
 // they say so first.
-#define ASSERT_DOUBLE_BYTE_CODE_PAGE()                                                                   \
+#define ASSERT_DOUBLE_BYTE_CODE_PAGE()                                                                                 \
     ASSERT_EQ(932u, GetACP()) << "double-byte cases run in code page 932 (LC_ALL=ja_JP.UTF-8)"
 
 namespace qvtest {

@@ -21,16 +21,15 @@ struct NameCase {
 
 TEST(FolderName, Table) {
     const NameCase cases[] = {
-        {"Plugins", true},      {"my plugins", true},  {"a.b", true},          {"CON", false},
-        {"nul.txt", false},     {"Com9", false},       {"LPT1.x.y", false},    {"NUL .txt", false},
-        {"aux", false},         {"PRN", false},        {"COM0", true},         {"CONSOLE", true},
-        {"lpt", true},          {"NULL", true},        {"xNUL", true},
-        {"#%&'()+,;=@[]^`{}~", true},                  {"x", true},            {"", false},
-        {" lead", false},       {"trail ", false},     {"\tlead", false},      {"trail\t", false},
-        {".cache", false},      {"name.", false},      {".", false},           {"..", false},
-        {"a\"b", false},        {"a*b", false},        {"a/b", false},         {"a:b", false},
-        {"a<b", false},         {"a>b", false},        {"a?b", false},         {"a\\b", false},
-        {"a|b", false},
+        {"Plugins", true},  {"my plugins", true}, {"a.b", true},       {"CON", false},
+        {"nul.txt", false}, {"Com9", false},      {"LPT1.x.y", false}, {"NUL .txt", false},
+        {"aux", false},     {"PRN", false},       {"COM0", true},      {"CONSOLE", true},
+        {"lpt", true},      {"NULL", true},       {"xNUL", true},      {"#%&'()+,;=@[]^`{}~", true},
+        {"x", true},        {"", false},          {" lead", false},    {"trail ", false},
+        {"\tlead", false},  {"trail\t", false},   {".cache", false},   {"name.", false},
+        {".", false},       {"..", false},        {"a\"b", false},     {"a*b", false},
+        {"a/b", false},     {"a:b", false},       {"a<b", false},      {"a>b", false},
+        {"a?b", false},     {"a\\b", false},      {"a|b", false},
     };
     for (const NameCase& c : cases)
         EXPECT_EQ(c.valid, IsValidFolderName(c.name)) << "name \"" << c.name << "\"";
@@ -44,7 +43,9 @@ TEST(FolderName, DoubleByteTrailBytesAreNotSeparators) {
     EXPECT_TRUE(IsValidFolderName("a\x83\x7C"));
     EXPECT_FALSE(IsValidFolderName("\x95\x5C|"));
     EXPECT_EQ(0, CheckOrCreateFolder("C:\\\x95\x5C", true));
-    EXPECT_EQ(0, CheckOrCreateFolder("C:\\\x95\x5C" "a\\b", true));
+    EXPECT_EQ(0, CheckOrCreateFolder("C:\\\x95\x5C"
+                                     "a\\b",
+                                     true));
     EXPECT_EQ(1, CheckOrCreateFolder("C:\\\x95\x5C\\", true));
     // The second character is 'x', not the trail byte of the first.
     EXPECT_EQ(1, CheckOrCreateFolder("\x95\x5Cx", true));
@@ -57,9 +58,9 @@ void MakeFile(const std::string& path) {
 }
 
 struct PathCase {
-    std::string path; // "@" at the start stands for the temporary folder
-    int check;        // result with checkOnly true
-    int create;       // result with checkOnly false
+    std::string path;                     // "@" at the start stands for the temporary folder
+    int check;                            // result with checkOnly true
+    int create;                           // result with checkOnly false
     std::vector<const char*> existAfter;  // paths that are there after the create mode
     std::vector<const char*> absentAfter; // paths that neither mode makes
 };
@@ -131,9 +132,15 @@ TEST_F(CheckOrCreate, NamesOfTheLevels) {
 // it stays.
 TEST_F(CheckOrCreate, LevelsCreatedBeforeAFailingLevelRemain) {
     RunTable({
-        {.path = "@\\made\\bell\x07name", .check = 0, .create = 2, .existAfter = {"@\\made"},
+        {.path = "@\\made\\bell\x07name",
+         .check = 0,
+         .create = 2,
+         .existAfter = {"@\\made"},
          .absentAfter = {"@\\made\\bell\x07name"}},
-        {.path = "@\\also\\deeper\\bell\x07name\\below", .check = 0, .create = 2, .existAfter = {"@\\also\\deeper"},
+        {.path = "@\\also\\deeper\\bell\x07name\\below",
+         .check = 0,
+         .create = 2,
+         .existAfter = {"@\\also\\deeper"},
          .absentAfter = {"@\\also\\deeper\\bell\x07name"}},
     });
 }
@@ -146,7 +153,10 @@ TEST_F(CheckOrCreate, LevelsAreCreatedOuterFirst) {
         {.path = "@\\exists", .check = 0, .create = 0, .existAfter = {"@\\exists"}},
         {.path = "@\\exists\\deeper\\still", .check = 0, .create = 0, .existAfter = {"@\\exists\\deeper\\still"}},
         {.path = "@\\file.txt", .check = 0, .create = 0, .existAfter = {"@\\file.txt"}},
-        {.path = "@\\file.txt\\sub", .check = 0, .create = 2, .existAfter = {"@\\file.txt"},
+        {.path = "@\\file.txt\\sub",
+         .check = 0,
+         .create = 2,
+         .existAfter = {"@\\file.txt"},
          .absentAfter = {"@\\file.txt\\sub"}},
     });
     // Check mode alone creates nothing.

@@ -135,7 +135,7 @@ TEST(HostDiscovery, RegistrationsAndTheListsTheyGive) {
 TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
     ASSERT_DOUBLE_BYTE_CODE_PAGE();
     ASSERT_TRUE(OnWow64()) << "needs the 64-bit prefix";
-    const std::string soft = "\x83\x5C\x83\x74\x83\x67";                            // katakana "software"
+    const std::string soft = "\x83\x5C\x83\x74\x83\x67";                                  // katakana "software"
     const std::string plugins = "C:\\\x83\x76\x83\x89\x83\x4F\x83\x43\x83\x93\\\x95\x5C"; // ends in a 0x5C trail byte
     const std::string plugins64 = plugins + "64";
     TempFolder temp("qv-discovery-dbcs-");
@@ -145,12 +145,12 @@ TEST(HostDiscovery, DoubleByteFoldersPassByteForByte) {
 
     HostRegistry registry;
     ASSERT_EQ(ERROR_SUCCESS, registry.AddAll({
-        {Host::Photoshop32, soft + " 12", plugins.c_str()},
-        {Host::JascDirectory1, soft, existing.c_str()},
-        {Host::JascDir, soft, plugins.c_str()},
-        {Host::JascDirectory1, soft + "2", missing.c_str()},
-        {Host::Photoshop64, soft, plugins64.c_str()},
-    }));
+                                 {Host::Photoshop32, soft + " 12", plugins.c_str()},
+                                 {Host::JascDirectory1, soft, existing.c_str()},
+                                 {Host::JascDir, soft, plugins.c_str()},
+                                 {Host::JascDirectory1, soft + "2", missing.c_str()},
+                                 {Host::Photoshop64, soft, plugins64.c_str()},
+                             }));
     ExpectScans({plugins, existing}, {plugins64});
 }
 

@@ -156,7 +156,11 @@ void RunCase(const InstallCase& c) {
     const std::vector<std::string> order = SearchOrder(app + "\\plugin32");
 
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
-    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = app.c_str(), .folders32 = Folders(c.folders32, root), .isWow64 = c.wow64, .folders64 = Folders(c.folders64, root)});
+    InstallResult result = InstallPayload({.logPath = log.c_str(),
+                                           .exeFolder = app.c_str(),
+                                           .folders32 = Folders(c.folders32, root),
+                                           .isWow64 = c.wow64,
+                                           .folders64 = Folders(c.folders64, root)});
     holder.reset();
     destinationHolders.clear();
 
@@ -324,7 +328,11 @@ TEST(Install, ExecutableFolderBeyondTheNarrowPathLimit) {
     folders.Add(target.c_str());
 
     RecordRemoval record{RecordPathFor((app + "\\install.log").c_str()).str()};
-    InstallResult result = InstallPayload({.logPath = (app + "\\install.log").c_str(), .exeFolder = app.c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
+    InstallResult result = InstallPayload({.logPath = (app + "\\install.log").c_str(),
+                                           .exeFolder = app.c_str(),
+                                           .folders32 = folders,
+                                           .isWow64 = false,
+                                           .folders64 = folders});
 
     EXPECT_TRUE(result.logOpened);
     EXPECT_EQ(0, result.copiesFailed);
@@ -347,7 +355,11 @@ TEST(InstallRecord, NamesWhatThisRunCopiedAndNothingElse) {
     CStringArray folders;
     folders.Add((temp / "d1").c_str());
 
-    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = app.c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
+    InstallResult result = InstallPayload({.logPath = log.c_str(),
+                                           .exeFolder = app.c_str(),
+                                           .folders32 = folders,
+                                           .isWow64 = false,
+                                           .folders64 = folders});
 
     EXPECT_EQ(0u, result.recordError);
     EXPECT_EQ(record.path, result.recordPath.str());
@@ -384,7 +396,11 @@ TEST(InstallWarning, CountsTheFailuresAndNamesTheFirstFive) {
     const std::string log = temp / "app\\install.log";
 
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
-    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = (temp / "app").c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
+    InstallResult result = InstallPayload({.logPath = log.c_str(),
+                                           .exeFolder = (temp / "app").c_str(),
+                                           .folders32 = folders,
+                                           .isWow64 = false,
+                                           .folders64 = folders});
 
     EXPECT_EQ(7, result.copiesAttempted);
     EXPECT_EQ(7, result.copiesFailed);
@@ -445,7 +461,11 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     const std::string log = app + "\\install.log";
 
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
-    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = app.c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
+    InstallResult result = InstallPayload({.logPath = log.c_str(),
+                                           .exeFolder = app.c_str(),
+                                           .folders32 = folders,
+                                           .isWow64 = false,
+                                           .folders64 = folders});
 
     EXPECT_TRUE(result.logOpened);
     EXPECT_EQ(0, result.copiesFailed);
@@ -475,8 +495,7 @@ TEST(InstallLogWrite, VolumeRunningFullKeepsWholeLinesAndTellsWhatTheLogMisses) 
     EXPECT_EQ(static_cast<int>(unnamed.size()), result.copiesUnrecorded);
     const std::string text = InstallWarningText(result, log.c_str()).str();
     std::string expected = "The list of installed files could not be completed in\n" + log + "\n    " +
-                           Reason(ERROR_DISK_FULL) + "\n\nIt does not name " +
-                           std::to_string(unnamed.size()) +
+                           Reason(ERROR_DISK_FULL) + "\n\nIt does not name " + std::to_string(unnamed.size()) +
                            " installed files; Un-Install will not be able to remove them:\n";
     for (size_t i = 0; i < 5; ++i)
         expected += "\n" + unnamed[i];
@@ -513,7 +532,11 @@ TEST(InstallWarning, LogThatCannotBeWrittenIsReportedEvenWhenEveryCopySucceeded)
     folders.Add((temp / "d1").c_str());
 
     RecordRemoval record{RecordPathFor(log.c_str()).str()};
-    InstallResult result = InstallPayload({.logPath = log.c_str(), .exeFolder = (temp / "app").c_str(), .folders32 = folders, .isWow64 = false, .folders64 = folders});
+    InstallResult result = InstallPayload({.logPath = log.c_str(),
+                                           .exeFolder = (temp / "app").c_str(),
+                                           .folders32 = folders,
+                                           .isWow64 = false,
+                                           .folders64 = folders});
 
     EXPECT_FALSE(result.logOpened);
     EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), result.logError);

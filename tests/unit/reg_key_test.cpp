@@ -17,8 +17,9 @@ namespace {
 class RegKey : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_path = std::string("Software\\QuorvaneTest\\") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                 "-" + std::to_string(::GetCurrentProcessId());
+        m_path = std::string("Software\\QuorvaneTest\\") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                 std::to_string(::GetCurrentProcessId());
         DeleteTree(HKEY_CURRENT_USER, 0, m_path);
         ASSERT_EQ(ERROR_SUCCESS, CreateKey(HKEY_CURRENT_USER, 0, m_path));
     }
@@ -136,14 +137,20 @@ TEST_F(RegKey, ValuesOfOtherTypesReadAsTextWithinTheirSize) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {.label = "multi-string gives its first string", .type = REG_MULTI_SZ,
-         .bytes = std::string("C:\\First\0C:\\Second\0\0", 21), .text = "C:\\First"},
-        {.label = "expandable string stays unexpanded", .type = REG_EXPAND_SZ,
-         .bytes = std::string("%ProgramFiles%\\Plug-ins\0", 24), .text = "%ProgramFiles%\\Plug-ins"},
+        {.label = "multi-string gives its first string",
+         .type = REG_MULTI_SZ,
+         .bytes = std::string("C:\\First\0C:\\Second\0\0", 21),
+         .text = "C:\\First"},
+        {.label = "expandable string stays unexpanded",
+         .type = REG_EXPAND_SZ,
+         .bytes = std::string("%ProgramFiles%\\Plug-ins\0", 24),
+         .text = "%ProgramFiles%\\Plug-ins"},
         {.label = "DWORD up to its zero byte", .type = REG_DWORD, .bytes = dword00CBA, .text = "ABC"},
         {.label = "DWORD without a zero byte", .type = REG_DWORD, .bytes = "ABCD", .text = "ABCD"},
         {.label = "binary without a zero byte", .type = REG_BINARY, .bytes = "0123456789", .text = "0123456789"},
-        {.label = "binary filling the whole buffer", .type = REG_BINARY, .bytes = std::string(200, 'b'),
+        {.label = "binary filling the whole buffer",
+         .type = REG_BINARY,
+         .bytes = std::string(200, 'b'),
          .text = std::string(200, 'b')},
         {.label = "binary with a zero inside", .type = REG_BINARY, .bytes = std::string("ab\0cd", 5), .text = "ab"},
         {.label = "string stored without its zero", .type = REG_SZ, .bytes = "C:\\NoZero", .text = "C:\\NoZero"},
@@ -241,8 +248,8 @@ TEST_F(RegKey, CloseKeyAndDestructorReleaseTheHandle) {
     key->m_viewAccess = KEY_WOW64_64KEY;
     ASSERT_EQ(ERROR_SUCCESS, key->OpenKey(HKEY_CURRENT_USER, m_path.c_str()));
     HKEY handle = key->m_hKey;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, ::RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr));
     key.reset();
     EXPECT_NE(ERROR_SUCCESS, ::RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr, nullptr));

@@ -59,8 +59,7 @@ const std::string kLong(5000, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Text, StdioFileLines,
     ::testing::Values(LineCase{"Empty", "", {}}, LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-                      LineCase{"LfOnly", "a\nb\n", {"a", "b"}},
-                      LineCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
+                      LineCase{"LfOnly", "a\nb\n", {"a", "b"}}, LineCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
                       LineCase{"EmptyLineInside", "a\r\n\r\nb\r\n", {"a", "", "b"}},
                       LineCase{"LoneCarriageReturnKept", "a\rb\r\n", {"a\rb"}},
                       LineCase{"LongerThanOneRead", kLong + "\r\n" + kLong, {kLong, kLong}},
@@ -102,8 +101,8 @@ TEST(StdioFile, OpenHoldsTheFileWithoutSharing) {
     TempFile temp("x\r\n");
     CStdioFile file;
     ASSERT_TRUE(file.Open(temp.path(), CStdioFile::modeRead));
-    HANDLE other = CreateFileA(temp.path(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               0, nullptr);
+    HANDLE other =
+        CreateFileA(temp.path(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(INVALID_HANDLE_VALUE, other);
     EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
     if (other != INVALID_HANDLE_VALUE)

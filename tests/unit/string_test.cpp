@@ -20,8 +20,11 @@ TEST(CStringSearch, DoubleByteTrailBytesNeverMatch) {
     EXPECT_EQ(5, path.ReverseFind('\\'));
     EXPECT_EQ(2, path.Find('\\'));
     // 0x83 0x41 has the trail byte 'A', which lower-casing must leave alone.
-    CString text("\x83\x41" "B");
-    EXPECT_EQ("\x83\x41" "b", text.MakeLower().str());
+    CString text("\x83\x41"
+                 "B");
+    EXPECT_EQ("\x83\x41"
+              "b",
+              text.MakeLower().str());
 }
 
 TEST(CStringTrim, CSpaceClassAndQuotes) {
