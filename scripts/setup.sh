@@ -12,7 +12,7 @@ pkg_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'insta
 
 need=()
 for p in wine wine32:i386 wine64 g++-mingw-w64-i686 xvfb cmake googletest fonts-wine imagemagick \
-         x11-apps zip python3 locales; do
+         x11-apps zip python3 locales clang-format; do
   pkg_installed "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
