@@ -49,18 +49,26 @@ show_hosts() {
   (cd "$drive_c/DemoHosts" && find . -type f | sort | sed 's|^\./|    C:\\DemoHosts\\|; s|/|\\|g')
 }
 
+show_log() {
+  if [ -f "$kit/install.log" ]; then echo "install.log:"; sed 's/^/    /' "$kit/install.log"; else echo "install.log: none"; fi
+}
+
+show_log_removed() {
+  if [ -f "$kit/install.log" ]; then echo "install.log is still there"; else echo "install.log: removed"; fi
+}
+
 driver=$(cd "$build/tests" && pwd)/demo_driver.exe
 
 # The same kit without the dialog: no window, the outcome in the exit code.
 unattended_part() {
   echo "== unattended install (Quorvane.exe /quiet), started as a deployment tool starts it"
   (cd "$kit" && qv_wine 64 "$driver" 'C:\QuorvaneKit' run ' /quiet')
-  if [ -f "$kit/install.log" ]; then echo "install.log:"; sed 's/^/    /' "$kit/install.log"; else echo "install.log: none"; fi
+  show_log
   echo "files in the host folders:"
   show_hosts
   echo "== unattended uninstall (Quorvane.exe /quiet /x)"
   (cd "$kit" && qv_wine 64 "$driver" 'C:\QuorvaneKit' run ' /quiet /x')
-  if [ -f "$kit/install.log" ]; then echo "install.log is still there"; else echo "install.log: removed"; fi
+  show_log_removed
   local left
   left=$(show_hosts)
   echo "files left in the host folders: ${left:-none}"
@@ -72,7 +80,7 @@ unattended_part() {
 if [ "$headless" -eq 0 ]; then
   echo "== opening Quorvane (C:\\QuorvaneKit\\Quorvane.exe); close it to end the demo"
   (cd "$kit" && qv_wine 64 Quorvane.exe </dev/null >/dev/null 2>&1) || true
-  [ -f "$kit/install.log" ] && { echo "install.log:"; sed 's/^/    /' "$kit/install.log"; }
+  show_log
   unattended_part
   exit 0
 fi
@@ -82,12 +90,12 @@ mkdir -p "$shots"
 chmod 777 "$shots"
 echo "== install mode"
 (cd "$kit" && qv_wine 64 "$driver" 'C:\QuorvaneKit' install "Z:${shots//\//\\}\\install.bmp")
-if [ -f "$kit/install.log" ]; then echo "install.log:"; sed 's/^/    /' "$kit/install.log"; else echo "install.log: none"; fi
+show_log
 echo "files in the host folders:"
 show_hosts
 echo "== uninstall mode (/x)"
 (cd "$kit" && qv_wine 64 "$driver" 'C:\QuorvaneKit' uninstall "Z:${shots//\//\\}\\uninstall.bmp")
-if [ -f "$kit/install.log" ]; then echo "install.log is still there"; else echo "install.log: removed"; fi
+show_log_removed
 left=$(show_hosts)
 echo "files left in the host folders: ${left:-none (the folders themselves are kept)}"
 for s in install uninstall; do
