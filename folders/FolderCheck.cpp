@@ -1,6 +1,7 @@
 #include "folders/FolderCheck.h"
 
 #include "framework/PathName.h"
+#include "framework/String.h"
 
 #include <windows.h>
 
@@ -11,8 +12,6 @@ namespace {
 
 // The chooser reads paths into buffers of this size, terminator included.
 const size_t kPathBufferSize = 260;
-
-bool IsLeadByte(char ch) { return ::IsDBCSLeadByte(static_cast<BYTE>(ch)) != FALSE; }
 
 // Index of the character after the one at index; a lead byte takes its trail with it.
 size_t NextChar(const char* text, size_t index) {

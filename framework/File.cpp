@@ -70,7 +70,7 @@ BOOL CStdioFile::ReadString(CString& line) {
         size_t end = m_buffer.find('\n', searched);
         if (end != std::string::npos) {
             size_t stop = (end > m_pos && m_buffer[end - 1] == '\r') ? end - 1 : end;
-            line = CString(m_buffer.substr(m_pos, stop - m_pos));
+            line.SetString(m_buffer.data() + m_pos, static_cast<int>(stop - m_pos));
             m_pos = end + 1;
             return TRUE;
         }
@@ -79,7 +79,7 @@ BOOL CStdioFile::ReadString(CString& line) {
         if (!FillBuffer()) {
             if (m_pos >= m_buffer.size())
                 return FALSE;
-            line = CString(m_buffer.substr(m_pos));
+            line.SetString(m_buffer.data() + m_pos, static_cast<int>(m_buffer.size() - m_pos));
             m_pos = m_buffer.size();
             return TRUE;
         }

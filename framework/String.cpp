@@ -5,6 +5,17 @@
 
 #include "framework/Module.h"
 
+bool IsLeadByte(char ch) {
+    static const struct LeadBytes {
+        bool lead[256];
+        LeadBytes() {
+            for (int b = 0; b < 256; ++b)
+                lead[b] = ::IsDBCSLeadByte(static_cast<BYTE>(b)) != FALSE;
+        }
+    } table;
+    return table.lead[static_cast<BYTE>(ch)];
+}
+
 namespace {
 
 bool IsCSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
@@ -37,7 +48,7 @@ CString CString::Right(int count) const {
 int CString::ReverseFind(char ch) const {
     int found = -1;
     for (size_t i = 0; i < m_text.size(); ++i) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(m_text[i])) && i + 1 < m_text.size()) {
+        if (IsLeadByte(m_text[i]) && i + 1 < m_text.size()) {
             ++i;
             continue;
         }
@@ -49,7 +60,7 @@ int CString::ReverseFind(char ch) const {
 
 int CString::Find(char ch) const {
     for (size_t i = 0; i < m_text.size(); ++i) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(m_text[i])) && i + 1 < m_text.size()) {
+        if (IsLeadByte(m_text[i]) && i + 1 < m_text.size()) {
             ++i;
             continue;
         }
@@ -62,7 +73,7 @@ int CString::Find(char ch) const {
 CString& CString::MakeLower() {
     for (size_t i = 0; i < m_text.size(); ++i) {
         BYTE b = static_cast<BYTE>(m_text[i]);
-        if (IsDBCSLeadByte(b) && i + 1 < m_text.size()) {
+        if (IsLeadByte(static_cast<char>(b)) && i + 1 < m_text.size()) {
             ++i;
         } else if (b >= 'A' && b <= 'Z') {
             m_text[i] = static_cast<char>(b - 'A' + 'a');

@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+// True when the byte starts a double-byte character in the process's ANSI code page. The code
+// page is fixed for the life of the process, so its lead bytes are looked up once: a system call
+// per byte is a visible share of reading a long list of paths.
+bool IsLeadByte(char ch);
+
 class CString {
 public:
     CString() = default;
@@ -19,6 +24,8 @@ public:
     bool IsEmpty() const { return m_text.empty(); }
     void Empty() { m_text.clear(); }
     const char* GetString() const { return m_text.c_str(); }
+    // Keeps the storage it has, so that a string filled again and again allocates once.
+    void SetString(const char* text, int length) { m_text.assign(text, static_cast<size_t>(length)); }
     operator const char*() const { return m_text.c_str(); }
     const std::string& str() const { return m_text; }
     char GetAt(int index) const { return m_text[static_cast<size_t>(index)]; }

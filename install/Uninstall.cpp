@@ -9,8 +9,6 @@
 
 namespace {
 
-bool IsLeadByte(char ch) { return ::IsDBCSLeadByte(static_cast<BYTE>(ch)) != FALSE; }
-
 bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
 bool IsAcceptableName(const char* name, size_t length) {
