@@ -20,8 +20,8 @@ void ParseUninstallSwitch(const char* commandLine, CString& mode) {
 
 namespace {
 
-// The separators of arguments: the blanks that the uninstall switch's rule trims too.
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; }
+// Arguments are separated by the blanks that the uninstall switch's rule trims away.
+bool IsBlank(char ch) { return IsCSpace(ch); }
 
 // Letter case of ASCII letters only: the switches are ASCII, and the trail bytes of double-byte
 // characters must stay as they are.

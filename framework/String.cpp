@@ -16,9 +16,9 @@ bool IsLeadByte(char ch) {
     return table.lead[static_cast<BYTE>(ch)];
 }
 
-namespace {
-
 bool IsCSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
+
+namespace {
 
 size_t Clamp(int value, size_t limit) {
     if (value < 0)

@@ -12,6 +12,10 @@
 // per byte is a visible share of reading a long list of paths.
 bool IsLeadByte(char ch);
 
+// The C library's space class: blank, tab, line feed, vertical tab, form feed and carriage
+// return. CString's trimming takes these away.
+bool IsCSpace(char ch);
+
 class CString {
 public:
     CString() = default;
@@ -63,8 +67,7 @@ public:
     // A to Z become a to z; other single bytes follow the code page's case mapping; double-byte
     // characters are kept as they are.
     CString& MakeLower();
-    // Whitespace is the C library's space class: blank, tab, line feed, vertical tab, form feed
-    // and carriage return.
+    // Whitespace as IsCSpace tells it.
     CString& TrimLeft();
     CString& TrimRight();
     CString& TrimLeft(char ch);
